@@ -1,0 +1,53 @@
+// Character and paragraph formats as the RTF reader reports them and the
+// writer takes them back. Units are RTF's own: sizes in half-points, indents
+// and spacing in twips (1/1440 inch).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rtf {
+
+// A text colour; `automatic` means the reader's or viewer's default text
+// colour (RTF's \cf0 or no \cf at all), and then r, g, b are meaningless.
+struct Color {
+    bool automatic = true;
+    std::uint8_t r = 0, g = 0, b = 0;
+
+    static Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {false, r, g, b}; }
+    friend bool operator==(const Color &a, const Color &b)
+    {
+        return a.automatic == b.automatic && (a.automatic || (a.r == b.r && a.g == b.g && a.b == b.b));
+    }
+};
+
+// RTF's \fcharset value meaning "use the document's code page".
+inline constexpr int kDefaultCharset = 1;
+
+struct CharFormat {
+    std::string font_name;            // face name, UTF-8; empty when the file names no font
+    int charset = kDefaultCharset;    // the font's \fcharset (0 ANSI, 238 Central European, ...)
+    int size_half_points = 24;        // \fs: 24 is 12 points, RTF's default
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;           // any underline kind (\ul, \uld, \ulwave, ...)
+    bool strikeout = false;
+    Color color;
+
+    friend bool operator==(const CharFormat &, const CharFormat &) = default;
+};
+
+enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
+
+struct ParaFormat {
+    Alignment alignment = Alignment::Left;
+    int left_indent = 0;        // twips
+    int right_indent = 0;       // twips
+    int first_line_indent = 0;  // twips, relative to left_indent; may be negative
+    int space_before = 0;       // twips
+    int space_after = 0;        // twips
+
+    friend bool operator==(const ParaFormat &, const ParaFormat &) = default;
+};
+
+} // namespace rtf

@@ -1,0 +1,36 @@
+// RTF writer: a Sink that turns the content it receives into an RTF document
+// of the kind a rich edit control writes ({\rtf1\ansi\ansicpg1250\deff0 ...).
+#pragma once
+
+#include "rtf/sink.h"
+
+#include <memory>
+#include <string>
+
+namespace rtf {
+
+class Writer final : public Sink {
+public:
+    Writer();
+    ~Writer() override;
+
+    void text(std::u16string_view text, const CharFormat &format) override;
+    void tab(const CharFormat &format) override;
+    void lineBreak(const CharFormat &format) override;
+    void endParagraph(const ParaFormat &format) override;
+    void endDocument(const ParaFormat &last) override;
+
+    // The complete document, valid after endDocument(); it ends with "}\r\n".
+    // Taking it leaves the writer empty.
+    std::string takeResult();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Convenience for callers that hold all content in memory already.
+class Document;
+std::string write(const Document &document);
+
+} // namespace rtf
