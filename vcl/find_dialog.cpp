@@ -1,0 +1,3 @@
+#include "vcl/find_dialog.h"
+
+bool TFindDialog::Execute() { return false; }

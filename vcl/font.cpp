@@ -1,0 +1,13 @@
+#include "vcl/font.h"
+
+#include <cmath>
+
+int TFont::Size() const
+{
+    return int(std::lround(-height_ * 72.0 / PixelsPerInch));
+}
+
+void TFont::SetSize(int points)
+{
+    height_ = -int(std::lround(points * double(PixelsPerInch) / 72.0));
+}

@@ -1,0 +1,3 @@
+#include "vcl/font_dialog.h"
+
+bool TFontDialog::Execute() { return false; }

@@ -1,0 +1,3 @@
+#include "vcl/print_dialog.h"
+
+bool TPrintDialog::Execute() { return false; }

@@ -1,0 +1,10 @@
+// The framework's text type. Text is UTF-16, so that lengths and positions
+// count the same units as the editor's positions (a character outside the
+// Basic Multilingual Plane counts as two).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+using String = std::u16string;
+using StringView = std::u16string_view;
