@@ -20,6 +20,7 @@ E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_PID=""
 E2E_PROGRAM=""
+E2E_HELPER_PIDS=()
 
 e2e_log() { echo "[$E2E_NAME] $*" >&2; }
 
@@ -52,11 +53,22 @@ e2e_require_commands() { # COMMAND...
     done
 }
 
+# Has the cleanup stop a helper process that the test started (such as a
+# bus) before the X server goes.
+e2e_track_helper() { # PID
+    E2E_HELPER_PIDS+=("$1")
+}
+
 e2e_cleanup() {
     if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
     fi
+    local helper
+    for helper in "${E2E_HELPER_PIDS[@]}"; do
+        kill "$helper" 2>/dev/null || true
+        wait "$helper" 2>/dev/null || true
+    done
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true

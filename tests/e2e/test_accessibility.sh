@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A screen reader sees the program: on a private session bus with its own
+# accessibility bus, an AT-SPI client finds the main window, the five menu
+# titles with every command item, and the text typed into the editor.
+# Skips when the session or accessibility bus cannot be started here.
+if [[ -z "${E2E_PRIVATE_SESSION_BUS:-}" ]]; then
+    command -v dbus-run-session >/dev/null ||
+        { echo "SKIP: dbus-run-session is not installed (package dbus)" >&2; exit 77; }
+    E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+source "$(dirname "$0")/lib.sh"
+python=/usr/bin/python3
+bus_launcher=/usr/libexec/at-spi-bus-launcher
+[[ -x "$bus_launcher" ]] || e2e_skip "no $bus_launcher (package at-spi2-core)"
+"$python" -c 'import pyatspi' 2>/dev/null || e2e_skip "no pyatspi for $python (package python3-pyatspi)"
+e2e_init "$@"
+
+"$bus_launcher" --launch-immediately >"$E2E_TMP/bus.log" 2>&1 &
+e2e_track_helper $!
+accessibility_bus_answers() {
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+e2e_wait_until 10 accessibility_bus_answers ||
+    e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
+
+e2e_start QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_wait_window "$E2E_MAIN_TITLE"
+text='Zażółć gęślą jaźń'
+e2e_type "$text"
+
+timeout 60 "$python" "$(dirname "$0")/check_accessibility.py" "$E2E_MAIN_TITLE" "$text" ||
+    e2e_fail "the accessibility client does not see the window as the user does"
