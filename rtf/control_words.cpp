@@ -1,0 +1,155 @@
+#include "rtf/control_words.h"
+
+#include "rtf/format.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace rtf {
+namespace {
+
+constexpr int kSkip = static_cast<int>(Destination::Skip);
+constexpr int kBody = static_cast<int>(Destination::Body);
+constexpr int kDiscard = static_cast<int>(Destination::Discard);
+
+// Sorted by name (checked below) for binary search.
+constexpr ControlWord kWords[] = {
+    {"aftnsep", Op::SetDestination, kSkip},
+    {"aftnsepc", Op::SetDestination, kSkip},
+    {"annotation", Op::SetDestination, kSkip},
+    {"ansi", Op::DocumentCodePage, 1252},
+    {"ansicpg", Op::AnsiCodePage, 0},
+    {"atnauthor", Op::SetDestination, kSkip},
+    {"atndate", Op::SetDestination, kSkip},
+    {"atnicn", Op::SetDestination, kSkip},
+    {"atnid", Op::SetDestination, kSkip},
+    {"atnref", Op::SetDestination, kSkip},
+    {"atntime", Op::SetDestination, kSkip},
+    {"author", Op::SetDestination, kSkip},
+    {"b", Op::Bold, 0},
+    {"blue", Op::ColorComponent, 2},
+    {"bullet", Op::Char, 0x2022},
+    {"buptim", Op::SetDestination, kSkip},
+    {"cell", Op::Cell, 0},
+    {"cf", Op::Color, 0},
+    {"colortbl", Op::SetDestination, static_cast<int>(Destination::ColorTable)},
+    {"comment", Op::SetDestination, kSkip},
+    {"cpg", Op::FontCodePage, 0},
+    {"creatim", Op::SetDestination, kSkip},
+    {"datastore", Op::SetDestination, kSkip},
+    {"deff", Op::DefaultFont, 0},
+    {"doccomm", Op::SetDestination, kSkip},
+    {"emdash", Op::Char, 0x2014},
+    {"emspace", Op::Char, 0x2003},
+    {"endash", Op::Char, 0x2013},
+    {"enspace", Op::Char, 0x2002},
+    {"f", Op::Font, 0},
+    {"fcharset", Op::FontCharset, 0},
+    {"fi", Op::FirstIndent, 0},
+    {"field", Op::SetDestination, kBody},
+    {"fldinst", Op::SetDestination, kSkip},
+    {"fldrslt", Op::SetDestination, kBody},
+    {"fonttbl", Op::SetDestination, static_cast<int>(Destination::FontTable)},
+    {"footer", Op::SetDestination, kSkip},
+    {"footerf", Op::SetDestination, kSkip},
+    {"footerl", Op::SetDestination, kSkip},
+    {"footerr", Op::SetDestination, kSkip},
+    {"footnote", Op::SetDestination, kSkip},
+    {"fs", Op::FontSize, 0},
+    {"ftncn", Op::SetDestination, kSkip},
+    {"ftnsep", Op::SetDestination, kSkip},
+    {"ftnsepc", Op::SetDestination, kSkip},
+    {"green", Op::ColorComponent, 1},
+    {"header", Op::SetDestination, kSkip},
+    {"headerf", Op::SetDestination, kSkip},
+    {"headerl", Op::SetDestination, kSkip},
+    {"headerr", Op::SetDestination, kSkip},
+    {"i", Op::Italic, 0},
+    {"info", Op::SetDestination, kSkip},
+    {"keywords", Op::SetDestination, kSkip},
+    {"ldblquote", Op::Char, 0x201C},
+    {"li", Op::LeftIndent, 0},
+    {"lin", Op::LeftIndent, 0},
+    {"line", Op::Line, 0},
+    {"listoverridetable", Op::SetDestination, kSkip},
+    {"listtable", Op::SetDestination, kSkip},
+    {"listtext", Op::SetDestination, kBody},
+    {"lquote", Op::Char, 0x2018},
+    {"mac", Op::DocumentCodePage, 10000},
+    {"nestcell", Op::Cell, 0},
+    {"nestrow", Op::Row, 0},
+    {"nonshppict", Op::SetDestination, kSkip},
+    {"object", Op::SetDestination, kDiscard},
+    {"operator", Op::SetDestination, kSkip},
+    {"page", Op::PageBreak, 0},
+    {"par", Op::Par, 0},
+    {"pard", Op::Pard, 0},
+    {"pc", Op::DocumentCodePage, 437},
+    {"pca", Op::DocumentCodePage, 850},
+    {"pict", Op::SetDestination, kSkip},
+    {"plain", Op::Plain, 0},
+    {"pn", Op::SetDestination, kSkip},
+    {"pntext", Op::SetDestination, kBody},
+    {"printim", Op::SetDestination, kSkip},
+    {"qc", Op::Align, static_cast<int>(Alignment::Center)},
+    {"qd", Op::Align, static_cast<int>(Alignment::Justify)},
+    {"qj", Op::Align, static_cast<int>(Alignment::Justify)},
+    {"ql", Op::Align, static_cast<int>(Alignment::Left)},
+    {"qr", Op::Align, static_cast<int>(Alignment::Right)},
+    {"rdblquote", Op::Char, 0x201D},
+    {"red", Op::ColorComponent, 0},
+    {"result", Op::SetDestination, kBody},
+    {"revtim", Op::SetDestination, kSkip},
+    {"ri", Op::RightIndent, 0},
+    {"rin", Op::RightIndent, 0},
+    {"row", Op::Row, 0},
+    {"rquote", Op::Char, 0x2019},
+    {"rtf", Op::SetDestination, kBody},
+    {"sa", Op::SpaceAfter, 0},
+    {"sb", Op::SpaceBefore, 0},
+    {"sect", Op::PageBreak, 0},
+    {"strike", Op::Strike, 0},
+    {"striked", Op::Strike, 0},
+    {"stylesheet", Op::SetDestination, kSkip},
+    {"subject", Op::SetDestination, kSkip},
+    {"tab", Op::Tab, 0},
+    {"title", Op::SetDestination, kSkip},
+    {"txe", Op::SetDestination, kSkip},
+    {"u", Op::Unicode, 0},
+    {"uc", Op::UnicodeSkip, 0},
+    {"ud", Op::SetDestination, kBody},
+    {"ul", Op::Underline, 0},
+    {"uld", Op::Underline, 0},
+    {"uldash", Op::Underline, 0},
+    {"uldashd", Op::Underline, 0},
+    {"uldashdd", Op::Underline, 0},
+    {"uldb", Op::Underline, 0},
+    {"ulhwave", Op::Underline, 0},
+    {"ulldash", Op::Underline, 0},
+    {"ulnone", Op::UnderlineNone, 0},
+    {"ulth", Op::Underline, 0},
+    {"ulthd", Op::Underline, 0},
+    {"ulthdash", Op::Underline, 0},
+    {"ulthdashd", Op::Underline, 0},
+    {"ulthdashdd", Op::Underline, 0},
+    {"ulthldash", Op::Underline, 0},
+    {"ululdbwave", Op::Underline, 0},
+    {"ulw", Op::Underline, 0},
+    {"ulwave", Op::Underline, 0},
+    {"upr", Op::SetDestination, kDiscard},
+    {"xe", Op::SetDestination, kSkip},
+};
+
+constexpr bool byName(const ControlWord &a, const ControlWord &b) { return a.name < b.name; }
+static_assert(std::is_sorted(std::begin(kWords), std::end(kWords), byName), "keep kWords sorted by name");
+
+} // namespace
+
+const ControlWord *findControlWord(std::string_view name)
+{
+    auto it = std::lower_bound(std::begin(kWords), std::end(kWords), name,
+                               [](const ControlWord &w, std::string_view n) { return w.name < n; });
+    return it != std::end(kWords) && it->name == name ? it : nullptr;
+}
+
+} // namespace rtf

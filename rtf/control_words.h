@@ -1,0 +1,45 @@
+// The control words the reader acts on, each with what it does. Words not in
+// the table are ignored (and a group that starts with \* and such a word is
+// skipped whole).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rtf {
+
+// Where the text of a group goes.
+enum class Destination : std::uint8_t {
+    Body,        // the document
+    Skip,        // nowhere, and nothing inside matters (nested groups included)
+    Discard,     // nowhere, but nested groups may bring text back (\object's \result)
+    FontTable,   // font entries
+    ColorTable,  // colour entries
+};
+
+enum class Op : std::uint8_t {
+    // character format; `arg` unused unless said
+    Bold, Italic, Strike, Underline, UnderlineNone, FontSize, Font, Color, Plain,
+    // paragraph format; Align takes an Alignment as `arg`
+    Pard, Align, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
+    // structure
+    Par, Line, Tab, Cell, Row, PageBreak,
+    Char,            // the UTF-16 unit `arg`
+    Unicode,         // \uN
+    UnicodeSkip,     // \ucN
+    SetDestination,  // the current group's destination becomes `arg`
+    // document and tables
+    AnsiCodePage, DocumentCodePage /* page `arg` */, DefaultFont,
+    FontCharset, FontCodePage, ColorComponent /* 0 red, 1 green, 2 blue */,
+};
+
+struct ControlWord {
+    std::string_view name;
+    Op op;
+    int arg;
+};
+
+// The entry for `name`, or nullptr when the reader does not act on it.
+const ControlWord *findControlWord(std::string_view name);
+
+} // namespace rtf

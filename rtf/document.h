@@ -1,0 +1,65 @@
+// A whole document in memory, as runs of text in one format each within
+// paragraphs. It is a Sink (read into it) and can replay itself into another
+// Sink (write it out); tests, tools and benchmarks use it.
+#pragma once
+
+#include "rtf/format.h"
+#include "rtf/sink.h"
+
+#include <string>
+#include <vector>
+
+namespace rtf {
+
+struct Run {
+    enum class Kind : std::uint8_t { Text, Tab, LineBreak };
+    Kind kind = Kind::Text;
+    std::u16string text;  // Text only; never empty there
+    CharFormat format;
+
+    friend bool operator==(const Run &, const Run &) = default;
+};
+
+struct Paragraph {
+    std::vector<Run> runs;
+    ParaFormat format;
+
+    friend bool operator==(const Paragraph &, const Paragraph &) = default;
+};
+
+class Document final : public Sink {
+public:
+    // Adjacent text of the same format is joined into one run, so two
+    // documents compare equal when they hold the same content, however the
+    // text was split on the way.
+    void text(std::u16string_view text, const CharFormat &format) override;
+    void tab(const CharFormat &format) override;
+    void lineBreak(const CharFormat &format) override;
+    void endParagraph(const ParaFormat &format) override;
+    void endDocument(const ParaFormat &last) override;
+
+    // Calls `sink` with the content, ending with endDocument(). A document
+    // that was never ended replays as one that ends after its last paragraph
+    // break.
+    void replay(Sink &sink) const;
+
+    // Every paragraph, the final one (that no break ends) included; a
+    // document that has been ended has at least one.
+    const std::vector<Paragraph> &paragraphs() const { return paragraphs_; }
+    bool ended() const { return ended_; }
+
+    // The text as UTF-8: paragraphs on lines of their own ("\n" after each
+    // but an empty last one), tabs as "\t", line breaks as "\n".
+    std::string plainText() const;
+
+    friend bool operator==(const Document &, const Document &) = default;
+
+private:
+    Paragraph &current();
+
+    std::vector<Paragraph> paragraphs_;
+    bool open_ = false;   // the last paragraph takes runs
+    bool ended_ = false;
+};
+
+} // namespace rtf

@@ -1,0 +1,76 @@
+#include "rtf/format_resolver.h"
+
+#include <algorithm>
+
+namespace rtf {
+
+void FormatResolver::setDocumentCodePage(int number)
+{
+    document_page_ = CodePage::get(number).number();
+    fonts_.setDocumentCodePage(document_page_);
+    ++changes_;
+}
+
+void FormatResolver::setDefaultFont(int number)
+{
+    default_font_ = number;
+    ++changes_;
+}
+
+void FormatResolver::setColorComponent(int component, int value)
+{
+    auto byte = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    color_.automatic = false;
+    (component == 0 ? color_.r : component == 1 ? color_.g : color_.b) = byte;
+}
+
+void FormatResolver::endColor()
+{
+    colors_.push_back(color_);
+    color_ = Color{};
+    ++changes_;
+}
+
+const FontEntry *FormatResolver::fontOf(const CharState &chars) const
+{
+    const FontEntry *font = chars.font == CharState::kDefaultFont ? nullptr : fonts_.find(chars.font);
+    return font ? font : fonts_.find(default_font_);
+}
+
+const CharFormat &FormatResolver::format(const CharState &chars)
+{
+    unsigned changes = changes_ + fonts_.generation();
+    if (chars == format_chars_ && changes == format_changes_)
+        return format_;
+    const FontEntry *font = fontOf(chars);
+    if (font) {
+        format_.font_name = font->name;
+        format_.charset = font->charset;
+    } else {
+        format_.font_name.clear();
+        format_.charset = kDefaultCharset;
+    }
+    format_.size_half_points = chars.size_half_points;
+    format_.bold = chars.bold;
+    format_.italic = chars.italic;
+    format_.underline = chars.underline;
+    format_.strikeout = chars.strikeout;
+    bool known = chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size();
+    format_.color = known ? colors_[chars.color] : Color{};
+    format_chars_ = chars;
+    format_changes_ = changes;
+    return format_;
+}
+
+const CodePage &FormatResolver::codePage(const CharState &chars)
+{
+    unsigned changes = changes_ + fonts_.generation();
+    if (page_ && chars.font == page_font_ && changes == page_changes_)
+        return *page_;
+    page_ = &CodePage::get(codePageOfFont(fontOf(chars), document_page_));
+    page_font_ = chars.font;
+    page_changes_ = changes;
+    return *page_;
+}
+
+} // namespace rtf

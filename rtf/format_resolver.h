@@ -1,0 +1,51 @@
+// The document-wide tables of an RTF file (fonts, colours, default font and
+// code page) and what they make of the reader's compact character state.
+#pragma once
+
+#include "rtf/code_page.h"
+#include "rtf/font_table.h"
+#include "rtf/format.h"
+#include "rtf/group_state.h"
+
+#include <vector>
+
+namespace rtf {
+
+class FormatResolver {
+public:
+    FontTable &fonts() { return fonts_; }
+
+    void setDocumentCodePage(int number);
+    void setDefaultFont(int number);
+
+    // Colour table: components of the entry being read, and its end (';').
+    // An entry without components is "automatic".
+    void setColorComponent(int component, int value);
+    void endColor();
+
+    // The full format of `chars`. The reference stays valid until the next
+    // call; repeated calls with the same state cost a comparison.
+    const CharFormat &format(const CharState &chars);
+
+    // The code page of text written in `chars`'s font.
+    const CodePage &codePage(const CharState &chars);
+
+private:
+    const FontEntry *fontOf(const CharState &chars) const;
+
+    FontTable fonts_;
+    std::vector<Color> colors_;
+    Color color_;                  // the colour table entry being read
+    int default_font_ = 0;         // \deff
+    int document_page_ = kFallbackCodePage;
+    unsigned changes_ = 0;         // grows with every change of the above
+
+    CharFormat format_;            // cache of format()
+    CharState format_chars_;
+    unsigned format_changes_ = ~0u;
+    const CodePage *page_ = nullptr; // cache of codePage()
+    int page_font_ = 0;
+    unsigned page_changes_ = ~0u;
+};
+
+} // namespace rtf

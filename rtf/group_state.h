@@ -1,0 +1,32 @@
+// What the reader saves at each '{' and restores at the matching '}'.
+#pragma once
+
+#include "rtf/control_words.h"
+#include "rtf/format.h"
+
+namespace rtf {
+
+// The character format as the reader tracks it: indexes into the document's
+// tables rather than their contents, so that copying it is cheap.
+struct CharState {
+    static constexpr int kDefaultFont = -1; // the \deff font
+
+    int font = kDefaultFont;  // font number (\fN)
+    int size_half_points = 24;
+    int color = 0;            // index into the colour table
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+
+    friend bool operator==(const CharState &, const CharState &) = default;
+};
+
+struct GroupState {
+    CharState chars;
+    ParaFormat paragraph;
+    int unicode_skip = 1;                     // \ucN: fallback units after each \uN
+    Destination destination = Destination::Body;
+};
+
+} // namespace rtf

@@ -1,0 +1,291 @@
+#include "rtf/parser.h"
+
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+bool isOn(const Token &token) { return !token.has_parameter || token.parameter != 0; }
+int parameterOr(const Token &token, int fallback) { return token.has_parameter ? token.parameter : fallback; }
+
+} // namespace
+
+Parser::Parser(std::string_view data, Sink &sink)
+    : tokenizer_(data), output_(sink, formats_), stack_(1)
+{
+}
+
+void Parser::run()
+{
+    while (!done_) {
+        Token token = tokenizer_.next();
+        if (token.kind == TokenKind::End)
+            break;
+        handle(token);
+    }
+    output_.endDocument(state().paragraph);
+}
+
+void Parser::handle(const Token &token)
+{
+    if (token.kind == TokenKind::GroupStart || token.kind == TokenKind::GroupEnd) {
+        // A brace ends a \uN fallback early.
+        fallback_left_ = 0;
+        ignorable_ = false;
+        if (token.kind == TokenKind::GroupStart)
+            openGroup();
+        else
+            closeGroup();
+        return;
+    }
+    if (state().destination == Destination::Skip)
+        return;
+    if (fallback_left_ > 0) {
+        if (token.kind != TokenKind::Text) {
+            --fallback_left_;
+            return;
+        }
+        std::size_t skipped = std::min<std::size_t>(token.data.size(), static_cast<std::size_t>(fallback_left_));
+        fallback_left_ -= static_cast<int>(skipped);
+        if (skipped < token.data.size())
+            text(token.data.substr(skipped));
+        return;
+    }
+    bool was_ignorable = ignorable_;
+    ignorable_ = false;
+    switch (token.kind) {
+    case TokenKind::ControlWord:
+        ignorable_ = was_ignorable;
+        controlWord(token);
+        break;
+    case TokenKind::ControlSymbol:
+        controlSymbol(token.symbol);
+        break;
+    case TokenKind::HexByte:
+        hexByte(token.byte);
+        break;
+    case TokenKind::Text:
+        text(token.data);
+        break;
+    default: // \bin data is never text
+        break;
+    }
+}
+
+void Parser::openGroup()
+{
+    if (state().destination == Destination::Skip) {
+        ++skipped_depth_;
+        return;
+    }
+    if (stack_.size() >= kMaxDepth) {
+        ++overflow_depth_;
+        return;
+    }
+    GroupState copy = state();
+    stack_.push_back(copy);
+}
+
+void Parser::closeGroup()
+{
+    if (skipped_depth_ > 0) {
+        --skipped_depth_;
+        return;
+    }
+    if (overflow_depth_ > 0) {
+        --overflow_depth_;
+        return;
+    }
+    if (state().destination == Destination::FontTable)
+        formats_.fonts().endEntry();
+    if (stack_.size() <= 2) {
+        // The outer group is complete; whatever follows it is not RTF.
+        done_ = true;
+        if (stack_.size() == 2)
+            stack_.pop_back();
+        return;
+    }
+    stack_.pop_back();
+}
+
+void Parser::controlWord(const Token &token)
+{
+    const ControlWord *word = token.data.empty() ? nullptr : findControlWord(token.data);
+    if (ignorable_) {
+        ignorable_ = false;
+        if (!word || word->op != Op::SetDestination) {
+            state().destination = Destination::Skip;
+            return;
+        }
+    }
+    if (word)
+        apply(*word, token);
+}
+
+void Parser::apply(const ControlWord &word, const Token &token)
+{
+    Destination destination = state().destination;
+    if (word.op == Op::SetDestination) {
+        state().destination = static_cast<Destination>(word.arg);
+        return;
+    }
+    if (word.op == Op::Unicode) {
+        unicode(token.parameter);
+        return;
+    }
+    if (word.op == Op::UnicodeSkip) {
+        state().unicode_skip = std::max(0, parameterOr(token, 1));
+        return;
+    }
+    if (destination == Destination::FontTable) {
+        applyInFontTable(word, token);
+        return;
+    }
+    if (destination == Destination::ColorTable) {
+        if (word.op == Op::ColorComponent)
+            formats_.setColorComponent(word.arg, token.parameter);
+        return;
+    }
+    switch (word.op) {
+    case Op::AnsiCodePage:
+        formats_.setDocumentCodePage(token.parameter);
+        break;
+    case Op::DocumentCodePage:
+        formats_.setDocumentCodePage(word.arg);
+        break;
+    case Op::DefaultFont:
+        formats_.setDefaultFont(parameterOr(token, 0));
+        break;
+    case Op::Char:
+        character(static_cast<char16_t>(word.arg));
+        break;
+    default:
+        applyCharacter(word.op, token);
+        applyParagraph(word, token);
+        break;
+    }
+}
+
+void Parser::applyInFontTable(const ControlWord &word, const Token &token)
+{
+    FontTable &fonts = formats_.fonts();
+    switch (word.op) {
+    case Op::Font:
+        fonts.beginEntry(parameterOr(token, 0));
+        break;
+    case Op::FontCharset:
+        fonts.setCharset(parameterOr(token, kDefaultCharset));
+        break;
+    case Op::FontCodePage:
+        fonts.setCodePage(parameterOr(token, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::applyCharacter(Op op, const Token &token)
+{
+    CharState &chars = state().chars;
+    switch (op) {
+    case Op::Bold: chars.bold = isOn(token); break;
+    case Op::Italic: chars.italic = isOn(token); break;
+    case Op::Strike: chars.strikeout = isOn(token); break;
+    case Op::Underline: chars.underline = isOn(token); break;
+    case Op::UnderlineNone: chars.underline = false; break;
+    case Op::FontSize: chars.size_half_points = token.has_parameter && token.parameter > 0 ? token.parameter : 24; break;
+    case Op::Font: chars.font = parameterOr(token, 0); break;
+    case Op::Color: chars.color = std::max(0, parameterOr(token, 0)); break;
+    case Op::Plain: chars = CharState{}; break;
+    default: break;
+    }
+}
+
+// Paragraph format and the structure words; text-producing words act only
+// in the document's body.
+void Parser::applyParagraph(const ControlWord &word, const Token &token)
+{
+    GroupState &group = state();
+    ParaFormat &para = group.paragraph;
+    bool body = group.destination == Destination::Body;
+    switch (word.op) {
+    case Op::Pard: para = ParaFormat{}; break;
+    case Op::Align: para.alignment = static_cast<Alignment>(word.arg); break;
+    case Op::LeftIndent: para.left_indent = parameterOr(token, 0); break;
+    case Op::RightIndent: para.right_indent = parameterOr(token, 0); break;
+    case Op::FirstIndent: para.first_line_indent = parameterOr(token, 0); break;
+    case Op::SpaceBefore: para.space_before = parameterOr(token, 0); break;
+    case Op::SpaceAfter: para.space_after = parameterOr(token, 0); break;
+    case Op::Par: if (body) output_.endParagraph(para); break;
+    case Op::Row: if (body) output_.endParagraph(para); break;
+    case Op::PageBreak: if (body) output_.endParagraphIfStarted(para); break;
+    case Op::Line: if (body) output_.lineBreak(group.chars); break;
+    case Op::Tab: if (body) output_.tab(group.chars); break;
+    case Op::Cell: if (body) output_.cell(); break;
+    default: break;
+    }
+}
+
+void Parser::controlSymbol(std::uint8_t symbol)
+{
+    switch (symbol) {
+    case '*': ignorable_ = true; break;
+    case '\\': case '{': case '}': text(std::string_view(reinterpret_cast<const char *>(&symbol), 1)); break;
+    case '~': character(0x00A0); break;
+    case '-': character(0x00AD); break;
+    case '_': character(0x2011); break;
+    default: break; // \| \: and unknown symbols mean nothing to a text reader
+    }
+}
+
+void Parser::text(std::string_view data)
+{
+    switch (state().destination) {
+    case Destination::Body:
+        output_.bytes(data, state().chars);
+        break;
+    case Destination::FontTable:
+        for (char c : data) {
+            if (c == ';')
+                formats_.fonts().endEntry();
+            else
+                formats_.fonts().appendNameByte(static_cast<std::uint8_t>(c));
+        }
+        break;
+    case Destination::ColorTable:
+        for (char c : data)
+            if (c == ';')
+                formats_.endColor();
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::hexByte(std::uint8_t data)
+{
+    if (state().destination == Destination::Body)
+        output_.byte(data, state().chars);
+    else if (state().destination == Destination::FontTable)
+        formats_.fonts().appendNameByte(data);
+}
+
+// \uN: N is a UTF-16 unit written as a signed 16-bit number; the next
+// \ucN units are the fallback for readers without Unicode.
+void Parser::unicode(int value)
+{
+    auto unit = static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF);
+    if (state().destination == Destination::Body)
+        output_.unit(unit, state().chars);
+    else if (state().destination == Destination::FontTable)
+        formats_.fonts().appendNameUnit(unit);
+    fallback_left_ = state().unicode_skip;
+}
+
+void Parser::character(char16_t unit)
+{
+    if (state().destination == Destination::Body)
+        output_.unit(unit, state().chars);
+}
+
+} // namespace rtf

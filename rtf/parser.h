@@ -1,0 +1,57 @@
+// The reader proper: runs the tokens of one RTF document through an explicit
+// stack of group states and reports the document's content to a Sink.
+#pragma once
+
+#include "rtf/format_resolver.h"
+#include "rtf/group_state.h"
+#include "rtf/sink.h"
+#include "rtf/text_output.h"
+#include "rtf/tokenizer.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace rtf {
+
+class Parser {
+public:
+    // `data` must start as RTF (looksLikeRtf) and outlive the parser.
+    Parser(std::string_view data, Sink &sink);
+
+    // Reads to the end of the outer group or of the data, whichever comes
+    // first, and ends the document on the sink.
+    void run();
+
+private:
+    // Groups deeper than this share the state of the deepest one; real files
+    // reach a few thousand levels.
+    static constexpr std::size_t kMaxDepth = 10000;
+
+    GroupState &state() { return stack_.back(); }
+    void handle(const Token &token);
+    void openGroup();
+    void closeGroup();
+    void controlWord(const Token &token);
+    void apply(const ControlWord &word, const Token &token);
+    void applyInFontTable(const ControlWord &word, const Token &token);
+    void applyCharacter(Op op, const Token &token);
+    void applyParagraph(const ControlWord &word, const Token &token);
+    void controlSymbol(std::uint8_t symbol);
+    void text(std::string_view data);
+    void hexByte(std::uint8_t data);
+    void unicode(int value);
+    void character(char16_t unit);
+
+    Tokenizer tokenizer_;
+    FormatResolver formats_;
+    TextOutput output_;
+    std::vector<GroupState> stack_;  // the state of each open group; [0] is outside all groups
+    std::size_t overflow_depth_ = 0; // groups open beyond kMaxDepth
+    std::size_t skipped_depth_ = 0;  // groups open inside a skipped group
+    int fallback_left_ = 0;          // units still to skip after a \uN
+    bool ignorable_ = false;         // \* seen: an unknown word next skips the group
+    bool done_ = false;              // the outer group has closed
+};
+
+} // namespace rtf

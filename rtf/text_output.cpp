@@ -1,0 +1,137 @@
+#include "rtf/text_output.h"
+
+namespace rtf {
+namespace {
+constexpr char16_t kReplacement = 0xFFFD;
+bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+} // namespace
+
+TextOutput::TextOutput(Sink &sink, FormatResolver &formats)
+    : sink_(sink), formats_(formats), decoder_(CodePage::get(kFallbackCodePage))
+{
+}
+
+// Makes text_ ready to take text in `chars`: owed cell tabs go out first,
+// and buffered text of another format is handed on.
+void TextOutput::prepareText(const CharState &chars)
+{
+    paragraph_started_ = true;
+    if (pending_cells_ > 0) {
+        flushText();
+        for (; pending_cells_ > 0; --pending_cells_)
+            sink_.tab(formats_.format(chars));
+    }
+    if (!text_.empty() && !(chars == text_chars_))
+        flushText();
+    text_chars_ = chars;
+    if (text_.size() >= kMaxRunUnits)
+        flushText();
+}
+
+// Resolves what waits for more input: a lone high surrogate or an incomplete
+// multi-byte character become U+FFFD.
+void TextOutput::settle(const CharState &chars)
+{
+    if (pending_high_ != 0) {
+        pending_high_ = 0;
+        prepareText(chars);
+        text_.push_back(kReplacement);
+    }
+    if (decoder_.pending()) {
+        prepareText(chars);
+        decoder_.finish(text_);
+    }
+}
+
+void TextOutput::flushText()
+{
+    if (text_.empty())
+        return;
+    sink_.text(text_, formats_.format(text_chars_));
+    text_.clear();
+}
+
+void TextOutput::bytes(std::string_view data, const CharState &chars)
+{
+    if (pending_high_ != 0)
+        settle(chars);
+    prepareText(chars);
+    decoder_.setCodePage(formats_.codePage(chars), text_);
+    decoder_.decode(data, text_);
+}
+
+void TextOutput::byte(std::uint8_t data, const CharState &chars)
+{
+    if (pending_high_ != 0)
+        settle(chars);
+    prepareText(chars);
+    decoder_.setCodePage(formats_.codePage(chars), text_);
+    decoder_.decodeByte(data, text_);
+}
+
+void TextOutput::unit(char16_t data, const CharState &chars)
+{
+    if (decoder_.pending())
+        settle(chars);
+    if (isLow(data) && pending_high_ != 0) {
+        prepareText(chars);
+        text_.push_back(pending_high_);
+        text_.push_back(data);
+        pending_high_ = 0;
+        return;
+    }
+    settle(chars);
+    if (isHigh(data)) {
+        pending_high_ = data;
+        return;
+    }
+    prepareText(chars);
+    text_.push_back(isLow(data) ? kReplacement : data);
+}
+
+void TextOutput::tab(const CharState &chars)
+{
+    settle(chars);
+    prepareText(chars);
+    flushText();
+    sink_.tab(formats_.format(chars));
+}
+
+void TextOutput::lineBreak(const CharState &chars)
+{
+    settle(chars);
+    prepareText(chars);
+    flushText();
+    sink_.lineBreak(formats_.format(chars));
+}
+
+void TextOutput::cell()
+{
+    ++pending_cells_;
+    paragraph_started_ = true;
+}
+
+void TextOutput::endParagraph(const ParaFormat &format)
+{
+    settle(text_chars_);
+    flushText();
+    pending_cells_ = 0;
+    paragraph_started_ = false;
+    sink_.endParagraph(format);
+}
+
+void TextOutput::endParagraphIfStarted(const ParaFormat &format)
+{
+    if (paragraph_started_)
+        endParagraph(format);
+}
+
+void TextOutput::endDocument(const ParaFormat &format)
+{
+    settle(text_chars_);
+    flushText();
+    sink_.endDocument(format);
+}
+
+} // namespace rtf

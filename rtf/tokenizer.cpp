@@ -1,0 +1,170 @@
+#include "rtf/tokenizer.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+namespace rtf {
+namespace {
+
+// Bytes that end a run of plain text.
+constexpr std::array<bool, 256> kStopsText = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\t', '\0'})
+        stops[c] = true;
+    return stops;
+}();
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+Token simple(TokenKind kind)
+{
+    Token t;
+    t.kind = kind;
+    return t;
+}
+
+Token word(std::string_view name)
+{
+    Token t;
+    t.kind = TokenKind::ControlWord;
+    t.data = name;
+    return t;
+}
+
+} // namespace
+
+Token Tokenizer::next()
+{
+    while (pos_ < input_.size()) {
+        char c = input_[pos_];
+        switch (c) {
+        case '{':
+            ++pos_;
+            return simple(TokenKind::GroupStart);
+        case '}':
+            ++pos_;
+            return simple(TokenKind::GroupEnd);
+        case '\\': {
+            Token t = afterBackslash();
+            if (t.kind != TokenKind::End)
+                return t;
+            break; // a malformed hex escape: go on after it
+        }
+        case '\t':
+            ++pos_;
+            return word("tab");
+        case '\r': case '\n': case '\0':
+            ++pos_;
+            break;
+        default:
+            return text();
+        }
+    }
+    return Token{};
+}
+
+// Reads what follows a backslash; returns an End token for a malformed hex
+// escape, which the caller skips.
+Token Tokenizer::afterBackslash()
+{
+    ++pos_;
+    if (pos_ >= input_.size())
+        return Token{};
+    char c = input_[pos_];
+    if (isLetter(c))
+        return controlWord();
+    ++pos_;
+    if (c == '\r' || c == '\n')
+        return word("par");
+    if (c == '\'') {
+        int high = pos_ < input_.size() ? hexValue(input_[pos_]) : -1;
+        int low = pos_ + 1 < input_.size() ? hexValue(input_[pos_ + 1]) : -1;
+        if (high < 0 || low < 0) {
+            pos_ += high < 0 ? 0 : 1;
+            return Token{};
+        }
+        pos_ += 2;
+        Token t;
+        t.kind = TokenKind::HexByte;
+        t.byte = static_cast<std::uint8_t>(high * 16 + low);
+        return t;
+    }
+    Token t;
+    t.kind = TokenKind::ControlSymbol;
+    t.symbol = static_cast<std::uint8_t>(c);
+    return t;
+}
+
+// A control word: letters, an optional signed number, an optional space.
+// The number is read into 64 bits, saturating, then clamped to int.
+Token Tokenizer::controlWord()
+{
+    std::size_t start = pos_;
+    while (pos_ < input_.size() && isLetter(input_[pos_]))
+        ++pos_;
+    std::size_t length = pos_ - start;
+    Token t = word(length <= kMaxControlWordLength ? input_.substr(start, length) : std::string_view());
+
+    bool negative = pos_ + 1 < input_.size() && input_[pos_] == '-' && isDigit(input_[pos_ + 1]);
+    if (negative)
+        ++pos_;
+    if (pos_ < input_.size() && isDigit(input_[pos_])) {
+        std::int64_t value = 0;
+        while (pos_ < input_.size() && isDigit(input_[pos_])) {
+            if (value < INT64_MAX / 10)
+                value = value * 10 + (input_[pos_] - '0');
+            ++pos_;
+        }
+        if (negative)
+            value = -value;
+        value = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value;
+        t.has_parameter = true;
+        t.parameter = static_cast<int>(value);
+    }
+    if (pos_ < input_.size() && input_[pos_] == ' ')
+        ++pos_;
+    if (t.data == "bin")
+        return binary(t.has_parameter ? t.parameter : 0);
+    return t;
+}
+
+// The data of \binN: N bytes (fewer when the input ends first, none when N
+// is negative).
+Token Tokenizer::binary(int count)
+{
+    std::size_t available = input_.size() - pos_;
+    std::size_t length = count <= 0 ? 0 : static_cast<std::size_t>(count);
+    if (length > available)
+        length = available;
+    Token t;
+    t.kind = TokenKind::Binary;
+    t.data = input_.substr(pos_, length);
+    pos_ += length;
+    return t;
+}
+
+Token Tokenizer::text()
+{
+    std::size_t start = pos_;
+    while (pos_ < input_.size() && !kStopsText[static_cast<unsigned char>(input_[pos_])])
+        ++pos_;
+    Token t;
+    t.kind = TokenKind::Text;
+    t.data = input_.substr(start, pos_ - start);
+    return t;
+}
+
+} // namespace rtf
