@@ -1,16 +1,68 @@
-// The editor's text as one string with CR LF paragraph breaks.
+// The editor's text as one contiguous string with CR LF paragraph breaks,
+// kept in step with a QTextDocument, and the mapping between its positions
+// and the document's.
+//
+// Units: a text position counts UTF-16 units, with each paragraph break as
+// the two units CR LF. A document position counts a paragraph break as one.
+// Everything else is the same in both: a character outside the Basic
+// Multilingual Plane is two units (a surrogate pair), and a line break inside
+// a paragraph (U+2028, what \line and Shift+Enter give) is one unit and
+// stays U+2028 in the text.
+//
+// The string is built on first use and patched on each small edit; a large
+// change (a whole document set or loaded, a format applied to much text)
+// only marks it stale, and the next use rebuilds it.
 #pragma once
 
 #include "vcl/text_types.h"
+
+#include <QMetaObject>
+#include <QPointer>
 
 class QTextDocument;
 
 class TextIndex {
 public:
-    explicit TextIndex(QTextDocument *document) : document_(document) {}
-    const String &text() { return text_; }
+    // Follows `document` until the index or the document is destroyed; the
+    // index does not own it. Once the document is gone the text is empty.
+    explicit TextIndex(QTextDocument *document);
+    ~TextIndex();
+    TextIndex(const TextIndex &) = delete;
+    TextIndex &operator=(const TextIndex &) = delete;
+
+    // The document followed; null once it has been destroyed.
+    const QTextDocument *document() const { return document_.data(); }
+
+    // The whole text. The reference stays valid as long as the index; its
+    // contents change with the document.
+    const String &text();
+
+    // The text position of the first occurrence of `needle` that starts at
+    // or after `start` and ends at or before `start + length` (the range is
+    // clipped to the text); -1 when there is none, when `needle` is empty or
+    // when `length` is negative. Without `match_case`, BMP characters are
+    // compared by their simple case folding. With `whole_word`, an
+    // occurrence counts only when no letter, digit or '_' touches it on
+    // either side.
+    int find(StringView needle, int start, int length, bool match_case, bool whole_word);
+
+    // The text position of `document_position` (clipped to the document).
+    // O(log n) in the number of paragraphs.
+    static int textPosition(const QTextDocument &document, int document_position);
+    // The document position of `text_position`, clipped to the text; a
+    // position between the CR and the LF of a break maps to the end of the
+    // paragraph before it. O(log² n) in the number of paragraphs.
+    static int documentPosition(const QTextDocument &document, int text_position);
+    // The length of the document's text in text units.
+    static int textLength(const QTextDocument &document);
 
 private:
-    QTextDocument *document_;
-    String text_;
+    void onContentsChange(int position, int removed, int added);
+    void rebuild();
+
+    QPointer<QTextDocument> document_;
+    QMetaObject::Connection connection_;
+    String text_;             // the text, when `in_step_`
+    bool in_step_ = false;    // false: `text_` is stale and rebuilt on next use
+    int paragraphs_ = 0;      // the document's block count that `text_` reflects
 };

@@ -1,0 +1,233 @@
+#include "vcl/text_index.h"
+
+#include <QChar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Edits larger than this (in document units, removed or added) mark the
+// text stale instead of patching it: rebuilding on next use is then cheaper
+// than copying the change now, and a load or a format change over a whole
+// document costs nothing until a search needs the text.
+constexpr int patch_limit = 1 << 16;
+
+// The characters that a paragraph break becomes in the text.
+constexpr char16_t paragraph_break[] = u"\r\n";
+
+// The document's positions of its text: everything but the final paragraph
+// separator, which every QTextDocument carries.
+int documentEnd(const QTextDocument &document)
+{
+    return document.characterCount() - 1;
+}
+
+// The text position at which `block` starts: each break before it adds one
+// unit (its LF) to the document's count.
+int textStart(const QTextBlock &block)
+{
+    return block.position() + block.blockNumber();
+}
+
+// Appends the document's characters in [from, to) to `out`, each paragraph
+// break as CR LF; returns the number of breaks appended. `from` and `to`
+// must lie within [0, documentEnd()].
+int appendRange(const QTextDocument &document, int from, int to, String &out)
+{
+    int breaks = 0;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int block_start = block.position();
+        const int text_end = block_start + block.length() - 1; // the block's separator
+        const int begin = std::max(from, block_start);
+        const int end = std::min(to, text_end);
+        if (begin < end) {
+            const QString text = block.text();
+            const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+            out.append(units + (begin - block_start), units + (end - block_start));
+        }
+        if (text_end >= from && text_end < to) {
+            out.append(paragraph_break);
+            ++breaks;
+        }
+    }
+    return breaks;
+}
+
+bool isWordUnit(char16_t unit)
+{
+    const QChar c(unit);
+    return c.isLetterOrNumber() || c.isSurrogate() || unit == u'_';
+}
+
+// Whether the occurrence [at, at + size) of `haystack` stands as a word.
+bool standsAlone(StringView haystack, size_t at, size_t size)
+{
+    const bool open_before = at == 0 || !isWordUnit(haystack[at - 1]);
+    const bool open_after = at + size == haystack.size() || !isWordUnit(haystack[at + size]);
+    return open_before && open_after;
+}
+
+// The index of the first occurrence of `needle` in `haystack` at or after
+// `from`, or npos. memmem works on bytes, so a hit at an odd byte offset (a
+// match straddling two UTF-16 units) is skipped.
+size_t findUnits(StringView haystack, StringView needle, size_t from)
+{
+    const auto *bytes = reinterpret_cast<const char *>(haystack.data());
+    const size_t byte_count = haystack.size() * sizeof(char16_t);
+    const size_t needle_bytes = needle.size() * sizeof(char16_t);
+    size_t offset = from * sizeof(char16_t);
+    while (offset + needle_bytes <= byte_count) {
+        const void *hit = memmem(bytes + offset, byte_count - offset, needle.data(), needle_bytes);
+        if (!hit)
+            return StringView::npos;
+        const auto hit_offset = static_cast<size_t>(static_cast<const char *>(hit) - bytes);
+        if (hit_offset % sizeof(char16_t) == 0)
+            return hit_offset / sizeof(char16_t);
+        offset = hit_offset + 1;
+    }
+    return StringView::npos;
+}
+
+// `units` with every BMP character replaced by its simple case folding; the
+// length stays the same, so positions carry over.
+String caseFolded(StringView units)
+{
+    String folded(units);
+    for (char16_t &unit : folded)
+        unit = QChar::toCaseFolded(unit);
+    return folded;
+}
+
+} // namespace
+
+TextIndex::TextIndex(QTextDocument *document) : document_(document)
+{
+    if (!document)
+        return;
+    // A document reports contentsChange only once it has a layout; the
+    // editor's always has one, a document built elsewhere may not yet.
+    document->documentLayout();
+    connection_ = QObject::connect(document, &QTextDocument::contentsChange,
+                                   [this](int position, int removed, int added) {
+                                       onContentsChange(position, removed, added);
+                                   });
+}
+
+TextIndex::~TextIndex()
+{
+    QObject::disconnect(connection_);
+}
+
+const String &TextIndex::text()
+{
+    if (!document_) {
+        text_.clear();
+        in_step_ = false;
+    } else if (!in_step_ || text_.size() != static_cast<size_t>(textLength(*document_))) {
+        rebuild();
+    }
+    return text_;
+}
+
+int TextIndex::find(StringView needle, int start, int length, bool match_case, bool whole_word)
+{
+    const String &all = text();
+    if (needle.empty() || length < 0)
+        return -1;
+    const auto size = static_cast<int>(all.size());
+    const int begin = std::clamp(start, 0, size);
+    const int end = static_cast<int>(std::min<long long>(static_cast<long long>(begin) + length, size));
+    if (end - begin < static_cast<int>(needle.size()))
+        return -1;
+
+    const StringView range = StringView(all).substr(begin, end - begin);
+    String folded_range;
+    String folded_needle;
+    StringView haystack = range;
+    StringView wanted = needle;
+    if (!match_case) {
+        folded_range = caseFolded(range);
+        folded_needle = caseFolded(needle);
+        haystack = folded_range;
+        wanted = folded_needle;
+    }
+    for (size_t at = findUnits(haystack, wanted, 0); at != StringView::npos;
+         at = findUnits(haystack, wanted, at + 1)) {
+        // Word edges look at the whole text, not only the range.
+        if (!whole_word || standsAlone(all, begin + at, wanted.size()))
+            return begin + static_cast<int>(at);
+    }
+    return -1;
+}
+
+int TextIndex::textPosition(const QTextDocument &document, int document_position)
+{
+    const int position = std::clamp(document_position, 0, documentEnd(document));
+    return position + document.findBlock(position).blockNumber();
+}
+
+int TextIndex::documentPosition(const QTextDocument &document, int text_position)
+{
+    // The last block that starts at or before the text position.
+    int low = 0;
+    int high = document.blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (textStart(document.findBlockByNumber(middle)) <= text_position)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextBlock block = document.findBlockByNumber(low);
+    const int offset = std::clamp(text_position - textStart(block), 0, block.length() - 1);
+    return block.position() + offset;
+}
+
+int TextIndex::textLength(const QTextDocument &document)
+{
+    return documentEnd(document) + document.blockCount() - 1;
+}
+
+// Patches the text for an edit that replaced `removed` document units at
+// `position` by `added` new ones. QTextDocument sometimes reports ranges
+// that take in its final separator or that do not add up (on clear() and
+// setPlainText(), for instance); anything that does not fit exactly marks
+// the text stale instead.
+void TextIndex::onContentsChange(int position, int removed, int added)
+{
+    if (!in_step_ || !document_)
+        return;
+    const QTextDocument &document = *document_;
+    if (removed > patch_limit || added > patch_limit || position < 0 || removed < 0 || added < 0
+        || position + added > documentEnd(document)) {
+        in_step_ = false;
+        return;
+    }
+    String inserted;
+    const int added_breaks = appendRange(document, position, position + added, inserted);
+    const int paragraphs = document.blockCount();
+    const int removed_breaks = paragraphs_ - paragraphs + added_breaks;
+    const auto at = static_cast<size_t>(textPosition(document, position));
+    const auto removed_units = static_cast<size_t>(removed + removed_breaks);
+    if (removed_breaks < 0 || removed_breaks > removed || at + removed_units > text_.size()) {
+        in_step_ = false;
+        return;
+    }
+    text_.replace(at, removed_units, inserted);
+    paragraphs_ = paragraphs;
+    in_step_ = text_.size() == static_cast<size_t>(textLength(document));
+}
+
+void TextIndex::rebuild()
+{
+    const QTextDocument &document = *document_;
+    text_.clear();
+    text_.reserve(static_cast<size_t>(textLength(document)));
+    appendRange(document, 0, documentEnd(document), text_);
+    paragraphs_ = document.blockCount();
+    in_step_ = true;
+}
