@@ -1,5 +1,34 @@
 #include "vcl/rich_edit.h"
 
-void TRichEditStrings::Clear() {}
-void TRichEditStrings::LoadFromFile(const String &) {}
-void TRichEditStrings::SaveToFile(const String &) {}
+#include "vcl/document_file.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+void TRichEditStrings::Clear()
+{
+    // Removing the text through a cursor, rather than clearing the document,
+    // keeps everything else of the editor and lets "Cofnij" bring the text
+    // back. The one paragraph left loses its formats, so that new text takes
+    // the editor's font.
+    QTextCursor cursor(owner_.Document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.endEditBlock();
+}
+
+void TRichEditStrings::LoadFromFile(const String &file_name)
+{
+    std::unique_ptr<QTextDocument> document = readDocumentFile(file_name);
+    document->setDefaultFont(owner_.Document()->defaultFont());
+    owner_.ReplaceDocument(std::move(document));
+    owner_.SetTextLimit(TRichEdit::DefaultTextLimit);
+}
+
+void TRichEditStrings::SaveToFile(const String &file_name)
+{
+    writeDocumentFile(*owner_.Document(), file_name);
+}

@@ -1,0 +1,92 @@
+#include "vcl/document_exporter.h"
+
+#include "vcl/text_formats.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Converts each of the document's formats once: runs refer to formats by
+// their index in the document's format collection.
+class FormatCache {
+public:
+    explicit FormatCache(const QTextDocument &document) : font_(document.defaultFont()) {}
+
+    const rtf::CharFormat &charFormat(const QTextFragment &fragment)
+    {
+        std::optional<rtf::CharFormat> &slot = slot_for(chars_, fragment.charFormatIndex());
+        if (!slot)
+            slot = text_formats::fromQt(fragment.charFormat(), font_);
+        return *slot;
+    }
+
+    const rtf::ParaFormat &paraFormat(const QTextBlock &block)
+    {
+        std::optional<rtf::ParaFormat> &slot = slot_for(paras_, block.blockFormatIndex());
+        if (!slot)
+            slot = text_formats::fromQt(block.blockFormat());
+        return *slot;
+    }
+
+private:
+    template <typename T>
+    static std::optional<T> &slot_for(std::vector<std::optional<T>> &table, int index)
+    {
+        if (std::size_t(index) >= table.size())
+            table.resize(std::size_t(index) + 1);
+        return table[std::size_t(index)];
+    }
+
+    QFont font_;
+    std::vector<std::optional<rtf::CharFormat>> chars_;
+    std::vector<std::optional<rtf::ParaFormat>> paras_;
+};
+
+// Reports one run, turning its tabs and line separators into their own calls.
+void exportRun(std::u16string_view text, const rtf::CharFormat &format, rtf::Sink &sink)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\t' && c != u'\u2028')
+            continue;
+        if (i > start)
+            sink.text(text.substr(start, i - start), format);
+        if (c == u'\t')
+            sink.tab(format);
+        else
+            sink.lineBreak(format);
+        start = i + 1;
+    }
+    if (start < text.size())
+        sink.text(text.substr(start), format);
+}
+
+} // namespace
+
+void exportDocument(const QTextDocument &document, rtf::Sink &sink)
+{
+    FormatCache formats(document);
+    // One copy of the whole text, in which every run is a slice at its
+    // document position, rather than one copy per run.
+    const QString raw = document.toRawText();
+    const std::u16string_view all(reinterpret_cast<const char16_t *>(raw.constData()), std::size_t(raw.size()));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            exportRun(all.substr(std::size_t(fragment.position()), std::size_t(fragment.length())),
+                      formats.charFormat(fragment), sink);
+        }
+        if (block.next().isValid())
+            sink.endParagraph(formats.paraFormat(block));
+        else
+            sink.endDocument(formats.paraFormat(block));
+    }
+}

@@ -1,0 +1,125 @@
+#include "vcl/document_file.h"
+
+#include "rtf/reader.h"
+#include "rtf/writer.h"
+#include "vcl/document_builder.h"
+#include "vcl/document_exporter.h"
+#include "vcl/file_errors.h"
+#include "vcl/plain_text_reader.h"
+#include "vcl/safe_file_writer.h"
+
+#include <QTextDocument>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Bytes read from the file at a time for plain text, which is decoded as it
+// comes so that the file's bytes are never all in memory beside the text.
+constexpr std::size_t kReadChunk = 1 << 20;
+
+// An open file that closes itself.
+class InputFile {
+public:
+    InputFile(const String &file_name) : name_(file_name)
+    {
+        fd_ = ::open(systemFileName(file_name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw openError(name_, errno);
+        struct stat status;
+        if (::fstat(fd_, &status) != 0)
+            throw openError(name_, errno);
+        if (S_ISDIR(status.st_mode))
+            throw openError(name_, EISDIR);
+        size_ = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
+    }
+    ~InputFile() { ::close(fd_); }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // The size the file had when opened; 0 when it is not a regular file.
+    std::size_t size() const { return size_; }
+
+    // Appends up to `count` bytes to `buffer`; false at the end of the file.
+    // A read error throws, so that no file is ever taken in part.
+    bool readInto(std::string &buffer, std::size_t count)
+    {
+        const std::size_t start = buffer.size();
+        buffer.resize(start + count);
+        ssize_t got;
+        do
+            got = ::read(fd_, buffer.data() + start, count);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            const int error = errno;
+            buffer.resize(start);
+            throw openError(name_, error);
+        }
+        buffer.resize(start + std::size_t(got));
+        return got > 0;
+    }
+
+private:
+    String name_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+void readPlainTextFile(InputFile &file, std::string first_chunk, QTextDocument &document)
+{
+    PlainTextReader reader(document);
+    std::string chunk = std::move(first_chunk);
+    do {
+        reader.feed(chunk);
+        chunk.clear();
+    } while (file.readInto(chunk, kReadChunk));
+    reader.finish();
+}
+
+void readInto(const String &file_name, QTextDocument &document)
+{
+    InputFile file(file_name);
+    std::string data;
+    file.readInto(data, kReadChunk);
+    if (!rtf::looksLikeRtf(data))
+        return readPlainTextFile(file, std::move(data), document);
+    data.reserve(file.size() + 1);
+    while (file.readInto(data, std::max(kReadChunk, data.capacity() - data.size())))
+        ;
+    DocumentBuilder builder(document);
+    if (rtf::read(data, builder) == rtf::ReadStatus::NotRtf)
+        readPlainText(data, document);
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> readDocumentFile(const String &file_name)
+{
+    try {
+        auto document = std::make_unique<QTextDocument>();
+        document->setUndoRedoEnabled(false);
+        readInto(file_name, *document);
+        document->setUndoRedoEnabled(true);
+        return document;
+    } catch (const std::bad_alloc &) {
+        throw loadStreamError();
+    }
+}
+
+void writeDocumentFile(const QTextDocument &document, const String &file_name)
+{
+    std::string rtf;
+    try {
+        rtf::Writer writer;
+        exportDocument(document, writer);
+        rtf = writer.takeResult();
+    } catch (const std::bad_alloc &) {
+        throw saveStreamError();
+    }
+    writeFileSafely(file_name, rtf);
+}

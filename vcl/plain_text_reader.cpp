@@ -1,0 +1,176 @@
+#include "vcl/plain_text_reader.h"
+
+#include "rtf/code_page.h"
+
+#include <QTextDocument>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr char16_t kParagraphSeparator = u'\u2029';
+constexpr char16_t kSymbolForNull = u'\u2400';
+// Bytes decoded per insertion into the document: large enough that the
+// document's own work per call does not count, small enough to stay in cache.
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+// windows-1250, with the five bytes that the code page leaves unassigned
+// kept as the C1 control characters of the same value rather than U+FFFD,
+// so that every byte still stands for a character of its own.
+const std::array<char16_t, 256> &windows1250()
+{
+    static const std::array<char16_t, 256> table = [] {
+        const rtf::CodePage &page = rtf::CodePage::get(1250);
+        std::array<char16_t, 256> result{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char16_t c = page.single(std::uint8_t(byte));
+            result[byte] = c == u'\uFFFD' ? char16_t(byte) : c;
+        }
+        return result;
+    }();
+    return table;
+}
+
+// The length of the UTF-8 sequence that `lead` starts, 0 when it starts none.
+int sequenceLength(std::uint8_t lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether `byte` may follow `lead` as the second byte of a sequence: this
+// rules out overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+bool validSecond(std::uint8_t lead, std::uint8_t byte)
+{
+    switch (lead) {
+    case 0xE0: return byte >= 0xA0 && byte <= 0xBF;
+    case 0xED: return byte >= 0x80 && byte <= 0x9F;
+    case 0xF0: return byte >= 0x90 && byte <= 0xBF;
+    case 0xF4: return byte >= 0x80 && byte <= 0x8F;
+    default: return byte >= 0x80 && byte <= 0xBF;
+    }
+}
+
+bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+} // namespace
+
+PlainTextReader::PlainTextReader(QTextDocument &document) : cursor_(&document)
+{
+    cursor_.movePosition(QTextCursor::End);
+}
+
+void PlainTextReader::feed(std::string_view bytes)
+{
+    while (!held_back_.empty() && !bytes.empty()) {
+        // Complete the held-back sequence byte by byte; decode() then either
+        // uses it whole or falls back to single bytes.
+        held_back_.push_back(bytes.front());
+        bytes.remove_prefix(1);
+        const std::size_t used = decode(held_back_, false);
+        held_back_.erase(0, used);
+    }
+    while (!bytes.empty()) {
+        const std::string_view chunk = bytes.substr(0, kChunkBytes);
+        const std::size_t used = decode(chunk, false);
+        // An unfinished sequence at a chunk's end starts the next chunk; only
+        // at the end of these bytes does it wait for the next call.
+        if (chunk.size() == bytes.size())
+            held_back_.assign(chunk.substr(used));
+        bytes.remove_prefix(chunk.size() == bytes.size() ? chunk.size() : used);
+        flush();
+    }
+}
+
+void PlainTextReader::finish()
+{
+    decode(held_back_, true);
+    held_back_.clear();
+    flush();
+}
+
+std::size_t PlainTextReader::decode(std::string_view bytes, bool at_end)
+{
+    if (at_start_ && !bytes.empty()) {
+        if (bytes.size() < 3 && !at_end && std::string_view("\xEF\xBB\xBF").starts_with(bytes))
+            return 0;
+        at_start_ = false;
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            return 3 + decode(bytes.substr(3), at_end);
+    }
+    const std::array<char16_t, 256> &single = windows1250();
+    const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    const std::size_t size = bytes.size();
+    // Each byte gives at most one UTF-16 unit (a four-byte sequence gives two).
+    const qsizetype start = decoded_.size();
+    decoded_.resize(start + qsizetype(size));
+    char16_t *out = reinterpret_cast<char16_t *>(decoded_.data()) + start;
+    std::size_t i = 0;
+    while (i < size) {
+        const std::uint8_t byte = in[i];
+        if (byte < 0x80) {
+            if (byte == '\n' && after_cr_) {
+                after_cr_ = false;
+                ++i;
+                continue;
+            }
+            after_cr_ = byte == '\r';
+            if (byte == '\r' || byte == '\n')
+                *out++ = kParagraphSeparator;
+            else
+                *out++ = byte == 0 ? kSymbolForNull : char16_t(byte);
+            ++i;
+            continue;
+        }
+        after_cr_ = false;
+        const int length = sequenceLength(byte);
+        std::size_t valid = 0; // bytes of the sequence that are right so far
+        if (length > 0) {
+            valid = 1;
+            while (valid < std::size_t(length) && i + valid < size
+                   && (valid == 1 ? validSecond(byte, in[i + 1]) : isContinuation(in[i + valid])))
+                ++valid;
+        }
+        if (length > 0 && valid == std::size_t(length)) {
+            char32_t code = byte & (0xFF >> (length + 1));
+            for (int k = 1; k < length; ++k)
+                code = (code << 6) | (in[i + k] & 0x3F);
+            if (code >= 0x10000) {
+                code -= 0x10000;
+                *out++ = char16_t(0xD800 + (code >> 10));
+                *out++ = char16_t(0xDC00 + (code & 0x3FF));
+            } else {
+                *out++ = char16_t(code);
+            }
+            i += length;
+        } else if (length > 0 && i + valid == size && !at_end) {
+            break; // the sequence may go on in the next bytes
+        } else {
+            *out++ = single[byte];
+            ++i;
+        }
+    }
+    decoded_.truncate(out - reinterpret_cast<const char16_t *>(decoded_.constData()));
+    return i;
+}
+
+void PlainTextReader::flush()
+{
+    if (decoded_.isEmpty())
+        return;
+    cursor_.insertText(decoded_);
+    decoded_.truncate(0); // keeps the buffer for the next chunk
+}
+
+void readPlainText(std::string_view bytes, QTextDocument &document)
+{
+    PlainTextReader reader(document);
+    reader.feed(bytes);
+    reader.finish();
+}

@@ -1,0 +1,129 @@
+#include "vcl/text_formats.h"
+
+#include <QColor>
+#include <QStringList>
+
+#include <cmath>
+
+namespace text_formats {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 1440.0 / 96.0;
+
+double toPixels(int twips) { return twips / kTwipsPerPixel; }
+int toTwips(double pixels) { return int(std::lround(pixels * kTwipsPerPixel)); }
+
+Qt::Alignment toQt(rtf::Alignment alignment)
+{
+    switch (alignment) {
+    case rtf::Alignment::Center: return Qt::AlignHCenter;
+    case rtf::Alignment::Right: return Qt::AlignRight;
+    case rtf::Alignment::Justify: return Qt::AlignJustify;
+    case rtf::Alignment::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+rtf::Alignment fromQt(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return rtf::Alignment::Center;
+    if (alignment & Qt::AlignRight)
+        return rtf::Alignment::Right;
+    if (alignment & Qt::AlignJustify)
+        return rtf::Alignment::Justify;
+    return rtf::Alignment::Left;
+}
+
+// The size of `font` in half-points; a font sized in pixels counts them at
+// 96 dpi, as the editor's fonts are designed.
+int halfPoints(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return int(std::lround(font.pointSizeF() * 2));
+    if (font.pixelSize() > 0)
+        return int(std::lround(font.pixelSize() * 72.0 / 96.0 * 2));
+    return rtf::CharFormat{}.size_half_points;
+}
+
+} // namespace
+
+QTextCharFormat toQt(const rtf::CharFormat &format)
+{
+    QTextCharFormat result;
+    if (!format.font_name.empty())
+        result.setFontFamilies({QString::fromStdString(format.font_name)});
+    result.setFontPointSize(format.size_half_points / 2.0);
+    if (format.bold)
+        result.setFontWeight(QFont::Bold);
+    if (format.italic)
+        result.setFontItalic(true);
+    if (format.underline)
+        result.setFontUnderline(true);
+    if (format.strikeout)
+        result.setFontStrikeOut(true);
+    if (!format.color.automatic)
+        result.setForeground(QColor(format.color.r, format.color.g, format.color.b));
+    if (format.charset != rtf::kDefaultCharset)
+        result.setProperty(kCharsetProperty, format.charset);
+    return result;
+}
+
+QTextBlockFormat toQt(const rtf::ParaFormat &format)
+{
+    QTextBlockFormat result;
+    if (format.alignment != rtf::Alignment::Left)
+        result.setAlignment(toQt(format.alignment));
+    if (format.left_indent != 0)
+        result.setLeftMargin(toPixels(format.left_indent));
+    if (format.right_indent != 0)
+        result.setRightMargin(toPixels(format.right_indent));
+    if (format.first_line_indent != 0)
+        result.setTextIndent(toPixels(format.first_line_indent));
+    if (format.space_before != 0)
+        result.setTopMargin(toPixels(format.space_before));
+    if (format.space_after != 0)
+        result.setBottomMargin(toPixels(format.space_after));
+    return result;
+}
+
+rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font)
+{
+    rtf::CharFormat result;
+    const QStringList families = format.fontFamilies().toStringList();
+    result.font_name = (families.isEmpty() ? default_font.family() : families.front()).toStdString();
+    result.size_half_points = format.hasProperty(QTextFormat::FontPointSize)
+                                  ? int(std::lround(format.fontPointSize() * 2))
+                                  : halfPoints(default_font);
+    result.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
+                                                              : default_font.bold();
+    result.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : default_font.italic();
+    result.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
+                           ? format.fontUnderline()
+                           : default_font.underline();
+    result.strikeout = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut()
+                                                                      : default_font.strikeOut();
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
+        const QColor color = format.foreground().color();
+        result.color = rtf::Color::rgb(std::uint8_t(color.red()), std::uint8_t(color.green()),
+                                       std::uint8_t(color.blue()));
+    }
+    if (format.hasProperty(kCharsetProperty))
+        result.charset = format.intProperty(kCharsetProperty);
+    return result;
+}
+
+rtf::ParaFormat fromQt(const QTextBlockFormat &format)
+{
+    rtf::ParaFormat result;
+    result.alignment = fromQt(format.alignment());
+    result.left_indent = toTwips(format.leftMargin());
+    result.right_indent = toTwips(format.rightMargin());
+    result.first_line_indent = toTwips(format.textIndent());
+    result.space_before = toTwips(format.topMargin());
+    result.space_after = toTwips(format.bottomMargin());
+    return result;
+}
+
+} // namespace text_formats

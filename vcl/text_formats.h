@@ -1,0 +1,31 @@
+// How the RTF engine's formats are kept in a QTextDocument, both ways.
+//
+// Character formats: a property is set only where it differs from what an
+// unformatted run shows (not bold, no colour of its own, ...), so that equal
+// RTF formats always give equal Qt formats. Colour "automatic" is the absence
+// of a foreground; the RTF charset lives in a user property so that it comes
+// back on saving. Paragraph indents and spacing are twips in RTF and pixels
+// at 96 dpi in the document; twips / 15 is kept unrounded, so the way back
+// gives the same twips.
+#pragma once
+
+#include "rtf/format.h"
+
+#include <QFont>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+namespace text_formats {
+
+// The user property that holds a run's RTF \fcharset value.
+inline constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
+
+QTextCharFormat toQt(const rtf::CharFormat &format);
+QTextBlockFormat toQt(const rtf::ParaFormat &format);
+
+// Properties that `format` does not set are taken from `default_font`, the
+// document's default font (family and size).
+rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font);
+rtf::ParaFormat fromQt(const QTextBlockFormat &format);
+
+} // namespace text_formats
