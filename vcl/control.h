@@ -4,7 +4,9 @@
 
 #include "vcl/component.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
+
 class TForm;
 
 class TControl : public TComponent {
@@ -38,6 +40,6 @@ protected:
 
 private:
     friend class TForm;
-    QWidget *widget_;
+    QPointer<QWidget> widget_;
     int tab_order_ = 0;
 };

@@ -1,0 +1,16 @@
+// Wertyk: the program's start-up.
+#include "forms/Unit1.h"
+#include "vcl/application.h"
+
+static void StartUp()
+{
+    Application->Initialize();
+    Application->SetTitle(u"Wertyk");
+    Application->CreateForm(Form1);
+    Application->Run();
+}
+
+int main(int argc, char **argv)
+{
+    return RunProgram(argc, argv, StartUp);
+}

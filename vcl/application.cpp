@@ -1,0 +1,143 @@
+#include "vcl/application.h"
+
+#include "vcl/form.h"
+#include "vcl/guarded_application.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <memory>
+#include <new>
+#include <typeinfo>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // Forms go before the application object that reports their errors.
+    qDeleteAll(findChildren<TForm *>(Qt::FindDirectChildrenOnly));
+    Application = nullptr;
+}
+
+// The title names the program on the desktop (its task-bar entry comes from
+// the desktop entry "wertyk"); it is deliberately not Qt's application
+// display name, which Qt would append to every window's caption.
+void TApplication::SetTitle(const String &title)
+{
+    title_ = title;
+    QCoreApplication::setApplicationName(QString::fromStdU16String(title));
+}
+
+// Linux desktops hand a program no start-up show state (maximised or
+// minimised), so the designed normal state is the only one found here.
+void TApplication::Run()
+{
+    if (!main_form_)
+        return;
+    main_form_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+String TApplication::ErrorBoxText(const String &message)
+{
+    if (!message.empty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void TApplication::HandleException(TObject *)
+{
+    // A drag or other mouse operation in progress is cancelled first.
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    try {
+        throw;
+    } catch (const Exception &e) {
+        ShowException(e);
+    } catch (const std::bad_alloc &) {
+        ShowException(Exception(u"Out of memory"));
+    } catch (const std::exception &e) {
+        ShowException(Exception(QString::fromUtf8(e.what()).toStdU16String()));
+    } catch (...) {
+        ShowException(Exception(u"Unknown exception"));
+    }
+}
+
+void TApplication::ShowException(const Exception &exception)
+{
+    MessageBox(ErrorBoxText(exception.Message()), title_, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const String &text, const String &caption, int flags)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok,
+                    active);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active)
+        active->activateWindow();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return 1; // IDOK
+}
+
+namespace {
+
+std::string demangledName(const std::type_info &type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// The report for an exception that escaped before the message loop ran: on
+// standard error always, and in a box where there is a display to show it.
+void reportFatal(const std::string &class_name, const QString &message)
+{
+    std::fprintf(stderr, "Wertyk: %s: %s\n", class_name.c_str(), message.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != u"offscreen" && platform != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("Wertyk"),
+                              QString::fromStdString(class_name) + QStringLiteral(": ") + message);
+}
+
+} // namespace
+
+int RunProgram(int argc, char **argv, void (*program)())
+{
+    GuardedApplication qt(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("wertyk"));
+    TApplication application;
+    try {
+        program();
+    } catch (const Exception &e) {
+        reportFatal(e.ClassName(), QString::fromStdU16String(e.Message()));
+        return 1;
+    } catch (const std::exception &e) {
+        reportFatal(demangledName(typeid(e)), QString::fromUtf8(e.what()));
+        return 1;
+    } catch (...) {
+        reportFatal("unknown exception", QString());
+        return 1;
+    }
+    return 0;
+}

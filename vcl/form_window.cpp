@@ -1,0 +1,94 @@
+#include "vcl/form_window.h"
+
+#include "vcl/application.h"
+#include "vcl/form.h"
+
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+// Marks a control's widget as one the client area keeps along its bottom edge.
+static bool isBottomAligned(const QObject *object)
+{
+    return object->isWidgetType() && object->property("alignBottom").toBool();
+}
+
+ClientArea::ClientArea(TForm &form, QWidget *parent) : QWidget(parent), form_(form)
+{
+    setAutoFillBackground(true);
+}
+
+void ClientArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    form_.AlignControls();
+}
+
+void ClientArea::childEvent(QChildEvent *event)
+{
+    if (event->added())
+        event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+}
+
+bool ClientArea::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool shown_or_hidden = event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
+    if (shown_or_hidden && isBottomAligned(watched))
+        form_.AlignControls();
+    return QWidget::eventFilter(watched, event);
+}
+
+FormWindow::FormWindow(TForm &form)
+    : QWidget(nullptr, Qt::Window), form_(form), menu_bar_(new QMenuBar(this)), client_area_(new ClientArea(form, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu_bar_);
+    layout->addWidget(client_area_);
+}
+
+// X11 has no "fixed border that can still be maximised": the best the window
+// managers allow is size hints with the minimum equal to the maximum in the
+// normal state, which stop dragging the edges. They are lifted while the
+// window is maximised; window managers that hide the maximise button for
+// fixed-size windows leave maximising to the program's own SetWindowState.
+void FormWindow::setFixedBorder(bool fixed)
+{
+    fixed_border_ = fixed;
+    updateSizeConstraints();
+}
+
+void FormWindow::setDesignedSize(QSize size)
+{
+    designed_size_ = size;
+    if (!(windowState() & Qt::WindowMaximized))
+        resize(size);
+    updateSizeConstraints();
+}
+
+void FormWindow::updateSizeConstraints()
+{
+    if (fixed_border_ && designed_size_.isValid() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        setFixedSize(designed_size_);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void FormWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && fixed_border_ && windowState() == Qt::WindowNoState)
+        updateSizeConstraints();
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (Application && Application->MainForm() == &form_)
+        Application->Terminate();
+}

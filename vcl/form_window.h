@@ -1,0 +1,49 @@
+// The Qt side of a form: the top-level window and its client area.
+#pragma once
+
+#include <QWidget>
+
+class QMenuBar;
+class TForm;
+
+// The client area: controls are placed in it by position, not by a layout.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    ClientArea(TForm &form, QWidget *parent);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    TForm &form_;
+};
+
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(TForm &form);
+
+    ClientArea *clientArea() const { return client_area_; }
+    QMenuBar *menuBar() const { return menu_bar_; }
+    // Keeps the frame from being dragged to another size in the normal
+    // state, while maximising stays possible.
+    void setFixedBorder(bool fixed);
+    // The size of the window in its normal state.
+    void setDesignedSize(QSize size);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateSizeConstraints();
+
+    TForm &form_;
+    QMenuBar *menu_bar_;
+    ClientArea *client_area_;
+    bool fixed_border_ = false;
+    QSize designed_size_;
+};

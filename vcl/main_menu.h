@@ -1,0 +1,25 @@
+// The form's menu bar: titles on the bar, each with a menu of commands.
+#pragma once
+
+#include "vcl/component.h"
+
+#include <vector>
+
+class QMenuBar;
+class TMenuItem;
+
+class TMainMenu : public TComponent {
+    Q_OBJECT
+public:
+    explicit TMainMenu(TComponent *owner);
+
+    const std::vector<TMenuItem *> &Items() const { return items_; }
+    void Add(TMenuItem *item) { items_.push_back(item); }
+
+    // Builds the menu bar from the item tree, with automatic access keys:
+    // the bar's at once, each menu's when it is first about to open.
+    void Attach(QMenuBar *bar);
+
+private:
+    std::vector<TMenuItem *> items_;
+};

@@ -1,0 +1,30 @@
+// The Qt editor inside TRichEdit: a QTextEdit that keeps to a text limit,
+// hides its selection while unfocused and leaves Tab to focus movement.
+#pragma once
+
+#include <QTextEdit>
+
+class RichEditWidget : public QTextEdit {
+    Q_OBJECT
+public:
+    RichEditWidget();
+
+    // Typing and pasting stop where the text would grow past `limit`
+    // characters (counted as TRichEdit counts them), with the system beep.
+    void setTextLimit(int limit) { limit_ = limit; }
+    int textLimit() const { return limit_; }
+    // The text's length with each paragraph break counted as two characters.
+    int textLength() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    // How many characters may still be inserted in place of the selection.
+    qint64 room() const;
+    static int lengthOf(const QString &text);
+
+    int limit_;
+};

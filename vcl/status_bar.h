@@ -1,0 +1,12 @@
+// The status bar: an empty strip along the bottom of the form's client area.
+#pragma once
+
+#include "vcl/control.h"
+
+class TStatusBar : public TControl {
+    Q_OBJECT
+public:
+    static constexpr int DefaultHeight = 19;
+
+    explicit TStatusBar(TComponent *owner);
+};
