@@ -1,15 +1,65 @@
+// TRichEdit's text, selection and search, in positions that count each
+// paragraph break as CR LF (see vcl/text_index.h for how every other
+// character counts).
 #include "vcl/rich_edit.h"
+
+#include "vcl/rich_edit_widget.h"
 #include "vcl/text_index.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
 const String &TRichEdit::Text() { return textIndex().text(); }
-int TRichEdit::SelStart() const { return 0; }
-void TRichEdit::SetSelStart(int) {}
-int TRichEdit::SelLength() const { return 0; }
-void TRichEdit::SetSelLength(int) {}
-int TRichEdit::FindText(const String &, int, int, TSearchTypes) { return -1; }
+
+int TRichEdit::SelStart() const
+{
+    return TextIndex::textPosition(*Document(), editor()->textCursor().selectionStart());
+}
+
+// A selection's start to its end, whichever way it was made.
+int TRichEdit::SelLength() const
+{
+    const QTextCursor cursor = editor()->textCursor();
+    const QTextDocument &document = *Document();
+    return TextIndex::textPosition(document, cursor.selectionEnd())
+        - TextIndex::textPosition(document, cursor.selectionStart());
+}
+
+void TRichEdit::SetSelStart(int position)
+{
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(TextIndex::documentPosition(*Document(), position));
+    editor()->setTextCursor(cursor);
+}
+
+// The selection runs from its start to start + length, clipped to the text;
+// a negative length selects backwards from the start.
+void TRichEdit::SetSelLength(int length)
+{
+    const QTextDocument &document = *Document();
+    const long long start = SelStart();
+    const auto end = static_cast<int>(
+        std::clamp<long long>(start + length, 0, TextIndex::textLength(document)));
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(TextIndex::documentPosition(document, static_cast<int>(start)));
+    cursor.setPosition(TextIndex::documentPosition(document, end), QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+    editor()->ensureCursorVisible();
+}
+
+int TRichEdit::FindText(const String &text, int start, int length, TSearchTypes options)
+{
+    return textIndex().find(text, start, length, (options & stMatchCase) != 0,
+                            (options & stWholeWord) != 0);
+}
+
+// Created on first use and again whenever the editor shows another document.
 TextIndex &TRichEdit::textIndex()
 {
-    if (!text_index_)
-        text_index_ = std::make_unique<TextIndex>(Document());
+    QTextDocument *document = Document();
+    if (!text_index_ || text_index_->document() != document)
+        text_index_ = std::make_unique<TextIndex>(document);
     return *text_index_;
 }
