@@ -20,6 +20,11 @@ std::string iconvName(int number)
     case 950: return "CP950";
     case 1361: return "JOHAB";
     case 874: return "CP874";
+    // The Mac's CJK pages are close enough to Windows' for text.
+    case 10001: return "CP932";
+    case 10002: return "CP950";
+    case 10003: return "CP949";
+    case 10008: return "CP936";
     case 10000: return "MACINTOSH";
     case 10007: return "MAC-CYRILLIC";
     case 10029: return "MAC-CENTRALEUROPE";

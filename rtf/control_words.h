@@ -25,6 +25,7 @@ enum class Op : std::uint8_t {
     // structure
     Par, Line, Tab, Cell, Row, PageBreak,
     Char,            // the UTF-16 unit `arg`
+    FootnoteMark,    // \chftn: the number of the footnote
     Unicode,         // \uN
     UnicodeSkip,     // \ucN
     SetDestination,  // the current group's destination becomes `arg`

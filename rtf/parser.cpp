@@ -1,6 +1,7 @@
 #include "rtf/parser.h"
 
 #include <algorithm>
+#include <string>
 
 namespace rtf {
 namespace {
@@ -28,6 +29,8 @@ void Parser::run()
 
 void Parser::handle(const Token &token)
 {
+    bool group_start = group_start_;
+    group_start_ = token.kind == TokenKind::GroupStart;
     if (token.kind == TokenKind::GroupStart || token.kind == TokenKind::GroupEnd) {
         // A brace ends a \uN fallback early.
         fallback_left_ = 0;
@@ -59,6 +62,9 @@ void Parser::handle(const Token &token)
         controlWord(token);
         break;
     case TokenKind::ControlSymbol:
+        // \* marks a destination only where a group begins; elsewhere
+        // writers use it loosely and the text that follows is the body's.
+        ignorable_ = token.symbol == '*' && group_start;
         controlSymbol(token.symbol);
         break;
     case TokenKind::HexByte:
@@ -66,6 +72,9 @@ void Parser::handle(const Token &token)
         break;
     case TokenKind::Text:
         text(token.data);
+        // "{*\word" is a common corruption of "{\*\word": the star stays
+        // text, but the destination after it is skipped as if marked.
+        ignorable_ = group_start && token.data == "*";
         break;
     default: // \bin data is never text
         break;
@@ -159,6 +168,12 @@ void Parser::apply(const ControlWord &word, const Token &token)
     case Op::Char:
         character(static_cast<char16_t>(word.arg));
         break;
+    case Op::FootnoteMark:
+        // The footnote's own text is not shown, but its mark keeps its number.
+        if (destination == Destination::Body)
+            for (char digit : std::to_string(++footnotes_))
+                character(static_cast<char16_t>(digit));
+        break;
     default:
         applyCharacter(word.op, token);
         applyParagraph(word, token);
@@ -229,7 +244,6 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
 void Parser::controlSymbol(std::uint8_t symbol)
 {
     switch (symbol) {
-    case '*': ignorable_ = true; break;
     case '\\': case '{': case '}': text(std::string_view(reinterpret_cast<const char *>(&symbol), 1)); break;
     case '~': character(0x00A0); break;
     case '-': character(0x00AD); break;

@@ -50,7 +50,9 @@ private:
     std::size_t overflow_depth_ = 0; // groups open beyond kMaxDepth
     std::size_t skipped_depth_ = 0;  // groups open inside a skipped group
     int fallback_left_ = 0;          // units still to skip after a \uN
-    bool ignorable_ = false;         // \* seen: an unknown word next skips the group
+    bool group_start_ = false;       // nothing has come since the last '{'
+    bool ignorable_ = false;         // {\* seen: an unknown word next skips the group
+    int footnotes_ = 0;              // footnote marks met in the body
     bool done_ = false;              // the outer group has closed
 };
 

@@ -26,7 +26,11 @@ void TextDecoder::setCodePage(const CodePage &page, std::u16string &out)
 
 void TextDecoder::finish(std::u16string &out)
 {
-    if (pending_bytes_ != 0)
+    // A lead byte left alone is most often a windows-1252 character in a
+    // font that claims a double-byte charset (list bullets do this).
+    if (pending_bytes_ != 0 && page_->kind() == CodePage::Kind::DoubleByte)
+        out.push_back(CodePage::get(kFallbackCodePage).single(lead_));
+    else if (pending_bytes_ != 0)
         out.push_back(kReplacement);
     pending_bytes_ = 0;
     missing_bytes_ = 0;

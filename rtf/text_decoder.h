@@ -18,7 +18,7 @@ public:
     const CodePage &codePage() const { return *page_; }
 
     // Switches to `page`; an incomplete character of the old page is first
-    // appended to `out` as U+FFFD.
+    // ended as finish() does.
     void setCodePage(const CodePage &page, std::u16string &out);
 
     // Appends the characters of `bytes` to `out`.
@@ -28,7 +28,8 @@ public:
     // True while the start of a character waits for its remaining bytes.
     bool pending() const { return pending_bytes_ != 0; }
 
-    // Appends U+FFFD for an incomplete character, if any.
+    // Ends an incomplete character, if any: a lone lead byte of a
+    // double-byte page as its windows-1252 character, anything else as U+FFFD.
     void finish(std::u16string &out);
 
 private:
