@@ -1,0 +1,42 @@
+#include "vcl/printer.h"
+
+#include "vcl/exceptions.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+TPrinter::TPrinter() = default;
+TPrinter::~TPrinter() = default;
+
+QPrinter &TPrinter::Device()
+{
+    if (device_)
+        return *device_;
+    // A default that names a queue the system no longer has comes back null too.
+    const QPrinterInfo system_default = QPrinterInfo::defaultPrinter();
+    if (system_default.isNull())
+        throw EPrinter(u"There is no default printer currently selected");
+    device_ = std::make_unique<QPrinter>(system_default, QPrinter::HighResolution);
+    // Qt then sends each glyph as an outline with the text laid invisibly
+    // over it. Printers show the same, but PDF printers that go through
+    // PostScript keep the text readable: with embedded font subsets their
+    // conversion loses which glyph is which character.
+    device_->setFontEmbeddingEnabled(false);
+    return *device_;
+}
+
+namespace {
+std::unique_ptr<TPrinter> the_printer;
+}
+
+// The printer goes with the application object's Qt side, which its print
+// engine needs, rather than at the process's exit.
+TPrinter *Printer()
+{
+    if (!the_printer) {
+        the_printer = std::make_unique<TPrinter>();
+        qAddPostRoutine([] { the_printer.reset(); });
+    }
+    return the_printer.get();
+}
