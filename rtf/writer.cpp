@@ -87,8 +87,11 @@ void Writer::State::control(std::string_view word)
     }
     paragraph += word;
     column += word.size();
+    // Only a control word takes a delimiter; a control symbol (\'hh, \{)
+    // ends by itself, and a space after it would be read as text.
     char last = word.back();
-    need_delimiter = (last >= 'a' && last <= 'z') || (last >= '0' && last <= '9');
+    bool is_word = word.size() > 1 && word[1] >= 'a' && word[1] <= 'z';
+    need_delimiter = is_word && ((last >= 'a' && last <= 'z') || (last >= '0' && last <= '9'));
 }
 
 void Writer::State::raw(char c)
