@@ -41,12 +41,20 @@ def descendants(node, role):
 
 
 def find_window(title):
-    """The frame with this exact name in any registered application, or None."""
+    """The top-level object with this exact name in any registered
+    application, or None."""
     for application in children(pyatspi.Registry.getDesktop(0)):
         for window in children(application):
-            if window.getRoleName() == "frame" and window.name == title:
+            if window.name == title:
                 return window
     return None
+
+
+def check_window_role(window):
+    """Screen readers announce and list windows by their role: a main window
+    must say it is one (a frame), not a mere part of one."""
+    role = window.getRoleName()
+    return [] if role == "frame" else [f"the main window's role is {role!r}, expected 'frame'"]
 
 
 def check_menu(window):
@@ -86,7 +94,7 @@ def problems_seen(title, expected_text):
     window = find_window(title)
     if window is None:
         return [f"no window named {title!r} on the accessibility bus"]
-    return check_menu(window) + check_editor(window, expected_text)
+    return check_window_role(window) + check_menu(window) + check_editor(window, expected_text)
 
 
 def main():

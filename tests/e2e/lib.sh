@@ -20,7 +20,6 @@ E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_PID=""
 E2E_PROGRAM=""
-E2E_HELPER_PIDS=()
 
 e2e_log() { echo "[$E2E_NAME] $*" >&2; }
 
@@ -53,22 +52,11 @@ e2e_require_commands() { # COMMAND...
     done
 }
 
-# Has the cleanup stop a helper process that the test started (such as a
-# bus) before the X server goes.
-e2e_track_helper() { # PID
-    E2E_HELPER_PIDS+=("$1")
-}
-
 e2e_cleanup() {
     if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
     fi
-    local helper
-    for helper in "${E2E_HELPER_PIDS[@]}"; do
-        kill "$helper" 2>/dev/null || true
-        wait "$helper" 2>/dev/null || true
-    done
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -124,13 +112,23 @@ e2e_start() { # [NAME=VALUE...] [ARGUMENT...]
 }
 
 # Waits until a window of exactly this title is shown, makes it the focus
-# window and sets E2E_WINDOW. No window manager runs: the server gives the
-# keyboard to the window that is focused here.
+# window and sets E2E_WINDOW; fails at once if the program ends first. No
+# window manager runs: the server gives the keyboard to the window focused here.
 e2e_wait_window() { # TITLE [SECONDS]
     local title=$1 seconds=${2:-20}
     local pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$"
-    E2E_WINDOW=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "$pattern" | head -n1) ||
-        e2e_fail "no window titled '$title' within $seconds s"
+    local deadline=$((SECONDS + seconds)) status=0
+    E2E_WINDOW=""
+    until [[ -n "$E2E_WINDOW" ]]; do
+        if e2e_program_ended; then
+            wait "$E2E_PID" || status=$?
+            E2E_PID=""
+            e2e_fail "the program ended with exit code $status before showing '$title'"
+        fi
+        ((SECONDS < deadline)) || e2e_fail "no window titled '$title' within $seconds s"
+        sleep 0.05
+        E2E_WINDOW=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+    done
     xdotool windowfocus --sync "$E2E_WINDOW"
 }
 

@@ -11,16 +11,14 @@ fi
 
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
-bus_launcher=/usr/libexec/at-spi-bus-launcher
-[[ -x "$bus_launcher" ]] || e2e_skip "no $bus_launcher (package at-spi2-core)"
 "$python" -c 'import pyatspi' 2>/dev/null || e2e_skip "no pyatspi for $python (package python3-pyatspi)"
 e2e_init "$@"
 
-"$bus_launcher" --launch-immediately >"$E2E_TMP/bus.log" 2>&1 &
-e2e_track_helper $!
+# Asking for the accessibility bus's address has the session bus start it
+# (package at-spi2-core); the bus goes when the session ends.
 accessibility_bus_answers() {
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1
+        org.a11y.Bus.GetAddress >"$E2E_TMP/bus.log" 2>&1
 }
 e2e_wait_until 10 accessibility_bus_answers ||
     e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
