@@ -1,3 +1,84 @@
 #include "vcl/find_dialog.h"
 
-bool TFindDialog::Execute() { return false; }
+#include "vcl/find_dialog_window.h"
+#include "vcl/form.h"
+
+#include <QPointer>
+#include <QScreen>
+
+struct TFindDialog::Private {
+    // Owned by the form's window; gone with it.
+    QPointer<FindDialogWindow> window;
+};
+
+TFindDialog::TFindDialog(TComponent *owner) : TComponent(owner), d_(std::make_unique<Private>()) {}
+
+TFindDialog::~TFindDialog()
+{
+    delete d_->window.data();
+}
+
+bool TFindDialog::Execute()
+{
+    FindDialogWindow &window = this->window();
+    if (!window.isVisible()) {
+        window.setFindText(QString::fromStdU16String(find_text_));
+        window.setOptions(options_);
+        place(window);
+        window.show();
+    } else {
+        window.raise();
+    }
+    window.activateWindow();
+    return true;
+}
+
+void TFindDialog::SetFindText(const String &text)
+{
+    find_text_ = text.substr(0, FindDialogWindow::max_find_length);
+    if (d_->window)
+        d_->window->setFindText(QString::fromStdU16String(find_text_));
+}
+
+void TFindDialog::SetOptions(TFindOptions options)
+{
+    options_ = options;
+    if (d_->window)
+        d_->window->setOptions(options);
+}
+
+FindDialogWindow &TFindDialog::window()
+{
+    if (!d_->window) {
+        auto *form = qobject_cast<TForm *>(Owner());
+        d_->window = new FindDialogWindow(form ? form->Window() : nullptr);
+        connect(d_->window, &FindDialogWindow::findNextRequested, this, &TFindDialog::takeDialogState);
+        connect(d_->window, &QDialog::finished, this, [this] {
+            remembered_left_ = d_->window->x();
+            remembered_top_ = d_->window->y();
+        });
+    }
+    return *d_->window;
+}
+
+// Centred across the owner window's screen a third of the way down, unless a
+// place was remembered from an earlier closing.
+void TFindDialog::place(FindDialogWindow &window) const
+{
+    if (remembered_left_ != -1 || remembered_top_ != -1) {
+        window.move(remembered_left_, remembered_top_);
+        return;
+    }
+    window.adjustSize();
+    const QWidget *owner = window.parentWidget();
+    const QRect area = (owner ? owner->screen() : window.screen())->availableGeometry();
+    window.move(area.x() + (area.width() - window.width()) / 2,
+                area.y() + (area.height() - window.height()) / 3);
+}
+
+void TFindDialog::takeDialogState()
+{
+    find_text_ = d_->window->findText().toStdU16String();
+    options_ = d_->window->options();
+    OnFind(this);
+}

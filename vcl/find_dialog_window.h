@@ -1,0 +1,41 @@
+// The Qt side of TFindDialog: the dialog window with its find field, the
+// match-case and whole-word boxes, the direction and its two buttons.
+#pragma once
+
+#include "vcl/find_dialog.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class FindDialogWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The longest find text the field takes.
+    static constexpr int max_find_length = 255;
+
+    // A window in front of `owner_window` (may be null) that closes when the
+    // owner window closes; `owner_window` deletes it.
+    explicit FindDialogWindow(QWidget *owner_window);
+
+    QString findText() const;
+    void setFindText(const QString &text);
+    TFindOptions options() const;
+    void setOptions(TFindOptions options);
+
+signals:
+    // The find button was pressed, or Enter in the field.
+    void findNextRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *field_;
+    QCheckBox *whole_word_;
+    QCheckBox *match_case_;
+    QRadioButton *up_;
+    QRadioButton *down_;
+};
