@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <typeinfo>
+#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -41,10 +42,20 @@ void TApplication::SetTitle(const String &title)
 // minimised), so the designed normal state is the only one found here.
 void TApplication::Run()
 {
-    if (!main_form_)
+    if (!MainForm())
         return;
-    main_form_->Show();
+    MainForm()->Show();
     QApplication::exec();
+}
+
+TForm *TApplication::MainForm() const
+{
+    return static_cast<TForm *>(main_form_.data());
+}
+
+void TApplication::SetMainForm(TForm *form)
+{
+    main_form_ = form;
 }
 
 void TApplication::Terminate()
@@ -82,20 +93,57 @@ void TApplication::ShowException(const Exception &exception)
     MessageBox(ErrorBoxText(exception.Message()), title_, MB_OK | MB_ICONERROR);
 }
 
+namespace {
+
+// Disables every visible, enabled top-level window of the program for as
+// long as it lives, then enables exactly those again. Windows are listed
+// before any is disabled, since disabling a window also disables the
+// windows it owns (the Find dialog is owned by the main window).
+class ProgramWindowsDisabled {
+public:
+    ProgramWindowsDisabled()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isEnabled() && window->windowType() != Qt::Popup)
+                disabled_.emplace_back(window);
+        for (QWidget *window : disabled_)
+            window->setEnabled(false);
+    }
+    ~ProgramWindowsDisabled()
+    {
+        for (const QPointer<QWidget> &window : disabled_)
+            if (window)
+                window->setEnabled(true);
+    }
+    ProgramWindowsDisabled(const ProgramWindowsDisabled &) = delete;
+    ProgramWindowsDisabled &operator=(const ProgramWindowsDisabled &) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> disabled_;
+};
+
+} // namespace
+
 int TApplication::MessageBox(const String &text, const String &caption, int flags)
 {
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok,
-                    active);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    {
+        const ProgramWindowsDisabled disabled;
+        // Owned by the active window, so that the desktop places it over that
+        // window; a window is enabled on its own even when its owner is not.
+        QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok,
+                        active);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setEnabled(true);
+        box.exec();
+    }
     if (active)
         active->activateWindow();
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
-    return 1; // IDOK
+    return IDOK;
 }
 
 namespace {

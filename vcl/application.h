@@ -5,11 +5,15 @@
 #include "vcl/component.h"
 #include "vcl/exceptions.h"
 
+#include <QPointer>
+
 class TForm;
 
 // Flags of MessageBox.
 inline constexpr int MB_OK = 0x0;
 inline constexpr int MB_ICONERROR = 0x10;
+// The answer of MessageBox.
+inline constexpr int IDOK = 1;
 
 class TApplication : public TComponent {
     Q_OBJECT
@@ -38,21 +42,24 @@ public:
             delete form;
             throw;
         }
-        if (!main_form_)
-            main_form_ = form;
+        if (!MainForm())
+            SetMainForm(form);
     }
 
     // Shows the main form and processes events until Terminate().
     void Run();
     // Ends the message loop; the program then ends with exit code 0.
     void Terminate();
-    TForm *MainForm() const { return main_form_; }
+    // The first form created; null again once it is destroyed.
+    TForm *MainForm() const;
 
     // Reports the exception being handled (call only inside a catch block).
     void HandleException(TObject *sender);
     void ShowException(const Exception &exception);
-    // An application-modal message box: every window of the program takes no
-    // input while it is shown; the focus goes back where it was afterwards.
+    // An application-modal message box over the active window. Every
+    // visible, enabled top-level window of the program is disabled while it
+    // is shown and exactly those are enabled again afterwards; the window
+    // that was active and the focus go back where they were. Returns IDOK.
     int MessageBox(const String &text, const String &caption, int flags);
 
     // The text the error box shows for `message`: a period is appended when
@@ -60,8 +67,10 @@ public:
     static String ErrorBoxText(const String &message);
 
 private:
+    void SetMainForm(TForm *form);
+
     String title_;
-    TForm *main_form_ = nullptr;
+    QPointer<QObject> main_form_; // a TForm
 };
 
 extern TApplication *Application;
