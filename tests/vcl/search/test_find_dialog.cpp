@@ -142,7 +142,9 @@ void TestFindDialog::closesWithTheMainWindow()
     SearchFixture fixture;
     fixture.form().FindDialog1->Execute();
     QVERIFY(fixture.dialog()->isVisible());
-    fixture.form().Close();
+    // Closing the main window ends the message loop, as in the program.
+    QTimer::singleShot(0, [&] { fixture.form().Close(); });
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!fixture.dialog()->isVisible());
     QVERIFY(!fixture.form().Visible());
 }
