@@ -52,7 +52,8 @@ public:
     // but an empty last one), tabs as "\t", line breaks as "\n".
     std::string plainText() const;
 
-    friend bool operator==(const Document &, const Document &) = default;
+    // Same paragraphs, runs and formats; how the document was ended is not compared.
+    friend bool operator==(const Document &a, const Document &b) { return a.paragraphs_ == b.paragraphs_; }
 
 private:
     Paragraph &current();

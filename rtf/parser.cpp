@@ -108,10 +108,9 @@ void Parser::closeGroup()
     if (state().destination == Destination::FontTable)
         formats_.fonts().endEntry();
     if (stack_.size() <= 2) {
-        // The outer group is complete; whatever follows it is not RTF.
+        // The outer group is complete; whatever follows it is not RTF. Its
+        // state stays: the last paragraph's format is still needed.
         done_ = true;
-        if (stack_.size() == 2)
-            stack_.pop_back();
         return;
     }
     stack_.pop_back();
@@ -278,7 +277,9 @@ void Parser::text(std::string_view data)
 
 void Parser::hexByte(std::uint8_t data)
 {
-    if (state().destination == Destination::Body)
+    if (state().destination == Destination::Body && (data == '\t' || data == '\n' || data == '\r'))
+        controlCharacter(data);
+    else if (state().destination == Destination::Body)
         output_.byte(data, state().chars);
     else if (state().destination == Destination::FontTable)
         formats_.fonts().appendNameByte(data);
@@ -289,11 +290,23 @@ void Parser::hexByte(std::uint8_t data)
 void Parser::unicode(int value)
 {
     auto unit = static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF);
-    if (state().destination == Destination::Body)
+    if (state().destination == Destination::Body && (unit == '\t' || unit == '\n' || unit == '\r'))
+        controlCharacter(unit);
+    else if (state().destination == Destination::Body)
         output_.unit(unit, state().chars);
     else if (state().destination == Destination::FontTable)
         formats_.fonts().appendNameUnit(unit);
     fallback_left_ = state().unicode_skip;
+}
+
+// A tab or line end that comes escaped is what it says; a CR is dropped,
+// since it mostly comes before a LF.
+void Parser::controlCharacter(char16_t unit)
+{
+    if (unit == '\t')
+        output_.tab(state().chars);
+    else if (unit == '\n')
+        output_.lineBreak(state().chars);
 }
 
 void Parser::character(char16_t unit)

@@ -42,6 +42,7 @@ private:
     void hexByte(std::uint8_t data);
     void unicode(int value);
     void character(char16_t unit);
+    void controlCharacter(char16_t unit);
 
     Tokenizer tokenizer_;
     FormatResolver formats_;

@@ -137,7 +137,7 @@ void Writer::State::appendText(std::u16string_view text, const CodePage &page)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c == u'\\' || c == u'{' || c == u'}') {
+        if ((c == u'\\' || c == u'{' || c == u'}') && page.asciiCompatible()) {
             control(std::string{'\\', static_cast<char>(c)});
         } else if (c >= 0x20 && c < 0x80 && page.asciiCompatible()) {
             raw(static_cast<char>(c));

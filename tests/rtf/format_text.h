@@ -1,0 +1,60 @@
+// Short descriptions of formats, so that a test can state the formats it
+// expects in one string and a failure shows what differed.
+#pragma once
+
+#include "rtf/document.h"
+
+#include <QString>
+#include <QStringList>
+
+// "text{biusX 24 #rrggbb Font/238}": the flags set among bold, italic,
+// underline and strikeout, the size in half-points, the colour ("auto" when
+// automatic), the font and its charset.
+inline QString describe(const rtf::Run &run)
+{
+    const rtf::CharFormat &f = run.format;
+    QString flags = QString(f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") + (f.strikeout ? "s" : "");
+    QString color = f.color.automatic ? QStringLiteral("auto")
+                                      : QString::asprintf("#%02x%02x%02x", f.color.r, f.color.g, f.color.b);
+    QString text = run.kind == rtf::Run::Kind::Tab         ? QStringLiteral("<tab>")
+                   : run.kind == rtf::Run::Kind::LineBreak ? QStringLiteral("<line>")
+                                                          : QString::fromStdU16String(run.text);
+    return QStringLiteral("%1{%2 %3 %4 %5/%6}")
+        .arg(text, flags, QString::number(f.size_half_points), color, QString::fromStdString(f.font_name),
+             QString::number(f.charset));
+}
+
+// "C li720 ri0 fi-360 sb0 sa120": alignment L, C, R or J, then the indents
+// and spacing in twips.
+inline QString describe(const rtf::ParaFormat &p)
+{
+    const char alignment[] = {'L', 'C', 'R', 'J'};
+    return QStringLiteral("%1 li%2 ri%3 fi%4 sb%5 sa%6")
+        .arg(QChar(alignment[static_cast<int>(p.alignment)]))
+        .arg(p.left_indent)
+        .arg(p.right_indent)
+        .arg(p.first_line_indent)
+        .arg(p.space_before)
+        .arg(p.space_after);
+}
+
+// Every run of every paragraph, runs joined by " ", paragraphs by " | ".
+inline QString describeRuns(const rtf::Document &document)
+{
+    QStringList paragraphs;
+    for (const rtf::Paragraph &paragraph : document.paragraphs()) {
+        QStringList runs;
+        for (const rtf::Run &run : paragraph.runs)
+            runs << describe(run);
+        paragraphs << runs.join(' ');
+    }
+    return paragraphs.join(" | ");
+}
+
+inline QString describeParagraphs(const rtf::Document &document)
+{
+    QStringList paragraphs;
+    for (const rtf::Paragraph &paragraph : document.paragraphs())
+        paragraphs << describe(paragraph.format);
+    return paragraphs.join(" | ");
+}

@@ -1,0 +1,132 @@
+// Hostile and damaged input: the reader always ends the document, keeps the
+// sink's contract, and neither recurses on depth nor reads past the input.
+#include "checked_document.h"
+
+#include "rtf/reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <random>
+#include <string>
+
+class TestRobustness : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hostile_data();
+    void hostile();
+    void everyTruncation();
+    void randomDamage();
+    void fuzzerFindings();
+};
+
+// A small document that uses most of what the reader knows.
+static const std::string kRichSample =
+    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Arial;}{\\f1\\fcharset128 M;}}"
+    "{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator x;}\\uc1\\pard\\qc\\li720 Zaj\\'b9c {\\b\\cf1 b}"
+    "\\u-10179?\\u-9047? {\\f1\\'82\\'a0\\'83V}\\par{\\field{\\*\\fldinst x}{\\fldrslt r}}\\tab"
+    "{\\pict\\bin4 }}}}\\trowd\\cellx1 \\intbl c\\cell\\row\\uc2\\u322\\'a3\\'a3}";
+
+static std::string repeated(const std::string &piece, std::size_t count)
+{
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+void TestRobustness::hostile_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char *name, const std::string &data, const char *expected) {
+        QTest::newRow(name) << QByteArray::fromStdString(data) << QString::fromUtf8(expected);
+    };
+    const std::size_t million = 1000000;
+    row("a million nested groups", "{\\rtf1 " + repeated("{", million) + "x" + repeated("}", million) + "}", "x\n");
+    row("a million unclosed groups", "{\\rtf1 " + repeated("{", million) + "x", "x\n");
+    row("a million nested skipped groups", "{\\rtf1 a{\\*\\x " + repeated("{", million) + "x" + repeated("}", million) + "}b}",
+        "ab\n");
+    row("deep groups then text at the top", "{\\rtf1 " + repeated("{\\b ", 20000) + repeated("}", 20000) + "t}", "t\n");
+    row("huge \\bin count", "{\\rtf1 a\\bin2147483647 xyz}", "a\n");
+    row("huger \\bin count", "{\\rtf1 a\\bin99999999999999999999 xyz}", "a\n");
+    row("negative \\bin", "{\\rtf1 a\\bin-5 b}", "ab\n");
+    row("huge \\uc", "{\\rtf1\\uc2147483647\\u322 abc}", "\xC5\x82\n");
+    row("negative \\uc", "{\\rtf1\\uc-3\\u322 a}", "\xC5\x82" "a\n");
+    row("a very long control word", "{\\rtf1 \\" + std::string(100000, 'a') + " x}", "x\n");
+    row("a long word that starts like a known one", "{\\rtf1 \\" + std::string("par") + std::string(40, 'q') + " x}", "x\n");
+    row("a very long number", "{\\rtf1 \\fs" + std::string(100000, '9') + " x}", "x\n");
+    row("surplus closing braces", "{\\rtf1 a}}}}}", "a\n");
+    row("only an opening", "{\\rtf", "");
+    row("lead byte at the end", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 a\\'82", "a\xE2\x80\x9A\n");
+}
+
+void TestRobustness::hostile()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, expected);
+    std::string actual;
+    READ_TEXT_OR_FAIL(data.toStdString(), actual);
+    QCOMPARE(QString::fromStdString(actual), expected);
+}
+
+// Cutting a file anywhere still gives a document, and the sink's contract.
+void TestRobustness::everyTruncation()
+{
+    for (std::size_t length = 6; length <= kRichSample.size(); ++length) {
+        CheckedDocument sink;
+        // A copy, so that AddressSanitizer sees a read past the cut.
+        std::string cut = kRichSample.substr(0, length);
+        QCOMPARE(rtf::read(cut, sink), rtf::ReadStatus::Ok);
+        QVERIFY2(sink.contractProblem().empty(), qPrintable(QString::number(length)));
+    }
+}
+
+// Random byte changes from a fixed seed, a cheap fuzzer run in every build.
+void TestRobustness::randomDamage()
+{
+    std::mt19937 random(20240613);
+    const char interesting[] = "{}\\'*;0123456789-abfuc \r\n\xff\x82";
+    for (int round = 0; round < 3000; ++round) {
+        std::string data = kRichSample;
+        int changes = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < changes; ++i) {
+            std::size_t at = 6 + random() % (data.size() - 6);
+            char c = interesting[random() % (sizeof interesting - 1)];
+            if (random() % 3 == 0)
+                data.insert(at, 1, c);
+            else if (random() % 2 == 0)
+                data.erase(at, 1);
+            else
+                data[at] = c;
+        }
+        CheckedDocument sink;
+        rtf::read(data, sink);
+        if (rtf::looksLikeRtf(data))
+            QVERIFY2(sink.contractProblem().empty(), data.c_str());
+    }
+}
+
+// Inputs that once crashed the reader under the fuzzer.
+void TestRobustness::fuzzerFindings()
+{
+    QDir dir(qEnvironmentVariable("WERTYK_TEST_DATA"));
+    const QStringList files = dir.entryList({"fuzz-*.rtf"}, QDir::Files);
+    if (files.isEmpty())
+        QSKIP("no fuzzer findings in the test data folder");
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        std::string data = file.readAll().toStdString();
+        CheckedDocument sink;
+        rtf::read(data, sink);
+        if (rtf::looksLikeRtf(data))
+            QVERIFY2(sink.contractProblem().empty(), qPrintable(name));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRobustness)
+#include "test_robustness.moc"

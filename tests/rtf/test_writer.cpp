@@ -1,0 +1,133 @@
+// The RTF the writer produces: its exact form for a small document, escapes,
+// code pages and line lengths.
+#include "checked_document.h"
+
+#include "rtf/document.h"
+#include "rtf/writer.h"
+
+#include <QTest>
+
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+class TestWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeDocument();
+    void emptyDocument();
+    void escapes_data();
+    void escapes();
+    void shortLines();
+};
+
+static rtf::CharFormat font(const char *name, int charset)
+{
+    rtf::CharFormat format;
+    format.font_name = name;
+    format.charset = charset;
+    return format;
+}
+
+void TestWriter::wholeDocument()
+{
+    rtf::Writer writer;
+    rtf::CharFormat arial = font("Arial", 238);
+    rtf::CharFormat red = arial;
+    red.bold = true;
+    red.color = rtf::Color::rgb(255, 0, 0);
+    red.size_half_points = 20;
+    rtf::ParaFormat centred;
+    centred.alignment = rtf::Alignment::Center;
+    centred.first_line_indent = -360;
+    writer.text(u"Za\u017C\u00F3\u0142\u0107 ", arial);
+    writer.text(u"g\u0119\u015Bl\u0105", red);
+    writer.tab(red);
+    writer.endParagraph(centred);
+    writer.text(u"1", font("Courier New", 0));
+    writer.endDocument(rtf::ParaFormat{});
+    const std::string expected =
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Arial;}{\\f1\\fnil\\fcharset0 Courier New;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "\\uc1\r\n"
+        "\\pard\\qc\\fi-360 Za\\'bf\\'f3\\'b3\\'e6 \\fs20\\b\\cf1 g\\'ea\\'9cl\\'b9\\tab\\par\r\n"
+        "\\pard\\f1\\fs24\\b0\\cf0 1}\r\n";
+    QCOMPARE(QString::fromStdString(writer.takeResult()), QString::fromStdString(expected));
+    QVERIFY(writer.takeResult().empty());
+}
+
+void TestWriter::emptyDocument()
+{
+    rtf::Document empty;
+    empty.endDocument(rtf::ParaFormat{});
+    QCOMPARE(QString::fromStdString(rtf::write(empty)),
+             u"{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl}\r\n{\\colortbl ;}\r\n\\uc1\r\n\\pard}\r\n"_s);
+}
+
+void TestWriter::escapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("RTF's own characters") << u"\\{}"_s << "Arial" << 1 << u"\\\\\\{\\}"_s;
+    QTest::newRow("code page 1250 as \\'hh") << u"\u0105\u20AC"_s << "Arial" << 1 << u"\\'b9\\'80"_s;
+    QTest::newRow("outside the page as \\uN?") << u"\u0416\u4E2D"_s << "Arial" << 238 << u"\\u1046?\\u20013?"_s;
+    QTest::newRow("above 32767 as negative") << u"\uFB01"_s << "Arial" << 1 << u"\\u-1279?"_s;
+    QTest::newRow("surrogate pair as two \\uN") << u"\U0001F600"_s << "Arial" << 1 << u"\\u-10179?\\u-8704?"_s;
+    QTest::newRow("lone surrogate as U+FFFD") << QString(QChar(0xD800)) << "Arial" << 1 << u"\\u-3?"_s;
+    QTest::newRow("control character") << QString(QChar(1)) << "Arial" << 1 << u"\\u1?"_s;
+    QTest::newRow("western font uses its own page") << u"\u00E9\u0105"_s << "Arial" << 0 << u"\\'e9\\u261?"_s;
+    QTest::newRow("symbol font letters as \\uN") << u"a\uF0B7"_s << "Symbol" << 2 << u"\\u97?\\'b7"_s;
+    QTest::newRow("double-byte font: ASCII raw, the rest \\uN") << u"a\u3042"_s << "MS Mincho" << 128 << u"a\\u12354?"_s;
+}
+
+void TestWriter::escapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fontName);
+    QFETCH(int, charset);
+    QFETCH(QString, expected);
+    rtf::Writer writer;
+    std::string name = fontName.toStdString();
+    writer.text(text.toStdU16String(), font(name.c_str(), charset));
+    writer.endDocument(rtf::ParaFormat{});
+    std::string out = writer.takeResult();
+    std::string body_start = "\\uc1\r\n\\pard";
+    std::size_t at = out.find(body_start);
+    QVERIFY(at != std::string::npos);
+    std::string body = out.substr(at + body_start.size());
+    body = body.substr(0, body.size() - 3); // "}\r\n"
+    if (body.starts_with(' '))
+        body.erase(0, 1);
+    QCOMPARE(QString::fromStdString(body), expected);
+}
+
+// Lines stay short whatever the text, and the end is exactly "}\r\n".
+void TestWriter::shortLines()
+{
+    rtf::Writer writer;
+    std::u16string text;
+    for (int i = 0; i < 20000; ++i)
+        text += (i % 7 == 0) ? u'\u0105' : (i % 11 == 0) ? u'\u4E2D' : static_cast<char16_t>(u'a' + i % 26);
+    rtf::CharFormat bold = font("Arial", 238);
+    bold.bold = true;
+    writer.text(text, font("Arial", 238));
+    for (int i = 0; i < 500; ++i)
+        writer.text(u"x", i % 2 ? bold : font("Arial", 238));
+    writer.endDocument(rtf::ParaFormat{});
+    std::string out = writer.takeResult();
+    QVERIFY(out.ends_with("}\r\n"));
+    QCOMPARE(out.find('\0'), std::string::npos);
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        QVERIFY2(line.size() <= 255, line.c_str());
+    CheckedDocument back;
+    QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
+    QCOMPARE(back.document.paragraphs().front().runs.front().text, text + u"x");
+}
+
+QTEST_GUILESS_MAIN(TestWriter)
+#include "test_writer.moc"
