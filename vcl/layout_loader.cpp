@@ -39,10 +39,16 @@ public:
 
     void load(const LayoutObject &root);
 
+    // Every error names the line and, once known, the component (its name
+    // and class) and the setting it was found in.
     [[noreturn]] void fail(int line, const std::string &what) const
     {
-        throw ELayoutError(
-            QString::fromStdString(source_ + ", line " + std::to_string(line) + ": " + what).toStdU16String());
+        std::string where = source_ + ", line " + std::to_string(line);
+        if (object_)
+            where += ", " + object_->name + " (" + object_->class_name + ")";
+        if (setting_)
+            where += ", " + setting_->name;
+        throw ELayoutError(QString::fromStdString(where + ": " + what).toStdU16String());
     }
 
     [[noreturn]] void fail(const std::string &what) const { fail(line_, what); }
@@ -71,7 +77,9 @@ public:
             for (const auto &[name, result] : names)
                 if (value.name == name)
                     return result;
-        fail(line_, "unknown value \"" + (value.kind == LayoutValue::Kind::Name ? value.name : std::string("?")) + "\"");
+        if (value.kind != LayoutValue::Kind::Name)
+            fail(line_, "expected a name");
+        fail(line_, "unknown value \"" + value.name + "\"");
     }
 
     bool boolean(const LayoutValue &value) const
@@ -139,6 +147,8 @@ private:
     TForm &form_;
     const std::string &source_;
     int line_ = 0;
+    const LayoutObject *object_ = nullptr;   // the object being created or set
+    const LayoutSetting *setting_ = nullptr; // the setting being applied
     std::vector<std::pair<const LayoutObject *, TComponent *>> created_;
 };
 
@@ -291,9 +301,9 @@ const ComponentClass &classOf(const TComponent &component, const LayoutObject &o
 
 void Loader::load(const LayoutObject &root)
 {
+    object_ = &root;
     if (root.class_name != form_.metaObject()->className())
-        fail(root.line, "the layout is for class \"" + root.class_name + "\", not \"" +
-                            form_.metaObject()->className() + "\"");
+        fail(root.line, std::string("the layout is not for the class ") + form_.metaObject()->className());
     form_.SetName(QString::fromStdString(root.name).toStdU16String());
     created_.emplace_back(&root, &form_);
     for (const LayoutObject &child : root.children)
@@ -310,11 +320,12 @@ void Loader::load(const LayoutObject &root)
 TComponent *Loader::createObject(const LayoutObject &object, TComponent *parent_item)
 {
     line_ = object.line;
+    object_ = &object;
     const auto found = componentClasses().find(object.class_name);
     if (found == componentClasses().end())
-        fail(object.line, "unknown class \"" + object.class_name + "\"");
+        fail(object.line, "unknown class");
     if (form_.findChild<TComponent *>(QString::fromStdString(object.name), Qt::FindDirectChildrenOnly))
-        fail(object.line, "a second component named \"" + object.name + "\"");
+        fail(object.line, "a second component of this name");
     TComponent *component = found->second.create(&form_);
     component->SetName(QString::fromStdString(object.name).toStdU16String());
     created_.emplace_back(&object, component);
@@ -334,8 +345,9 @@ TComponent *Loader::createObject(const LayoutObject &object, TComponent *parent_
     const bool holds_items = item || qobject_cast<TMainMenu *>(component);
     for (const LayoutObject &child : object.children) {
         if (!holds_items)
-            fail(child.line, "\"" + object.name + "\" cannot hold other components");
+            fail(child.line, "cannot hold other components (" + child.name + ")");
         createObject(child, component);
+        object_ = &object;
     }
     return component;
 }
@@ -349,7 +361,7 @@ void Loader::storeInField(const LayoutObject &object, TComponent &component)
     const QMetaProperty field = meta->property(index);
     const QMetaObject *field_class = field.metaType().metaObject();
     if (!field_class || !component.metaObject()->inherits(field_class))
-        fail(object.line, "the field \"" + object.name + "\" is not a " + object.class_name);
+        fail(object.line, "the form's field of this name is not a " + object.class_name);
     TComponent *pointer = &component;
     field.write(&form_, QVariant(field.metaType(), &pointer));
 }
@@ -357,6 +369,7 @@ void Loader::storeInField(const LayoutObject &object, TComponent &component)
 void Loader::applySettings(const LayoutObject &object, TComponent &component, bool deferred)
 {
     const ComponentClass &component_class = classOf(component, object);
+    object_ = &object;
     for (const LayoutSetting &setting : object.settings) {
         if (isReference(setting.name) != deferred)
             continue;
@@ -367,8 +380,10 @@ void Loader::applySettings(const LayoutObject &object, TComponent &component, bo
         }
         const auto setter = component_class.settings.find(setting.name);
         if (setter == component_class.settings.end())
-            fail(setting.line, "\"" + object.class_name + "\" has no setting \"" + setting.name + "\"");
+            fail(setting.line, "no setting \"" + setting.name + "\"");
+        setting_ = &setting;
         setter->second(*this, component, setting.value);
+        setting_ = nullptr;
     }
 }
 
@@ -376,14 +391,14 @@ void Loader::bindEvent(const LayoutSetting &setting, TComponent &component)
 {
     TNotifyEvent *event = eventOf(component, setting.name);
     if (!event)
-        fail(setting.line, "\"" + std::string(component.metaObject()->className()) + "\" has no event \"" +
-                               setting.name + "\"");
+        fail(setting.line, "no event \"" + setting.name + "\"");
     if (setting.value.kind != LayoutValue::Kind::Name)
-        fail(setting.line, "an event takes the name of a handler");
+        fail(setting.line, setting.name + " takes the name of a handler");
     const QByteArray signature = QByteArray::fromStdString(setting.value.name) + "(TObject*)";
     const int index = form_.metaObject()->indexOfSlot(signature.constData());
     if (index < 0)
-        fail(setting.line, "no handler \"" + setting.value.name + "\" in \"" + form_.metaObject()->className() + "\"");
+        fail(setting.line, setting.name + ": no handler \"" + setting.value.name + "\" in " +
+                               form_.metaObject()->className());
     event->Bind(&form_, form_.metaObject()->method(index));
 }
 

@@ -89,7 +89,8 @@ private:
             else
                 object.settings.push_back(setting(line));
         }
-        fail("the object \"" + object.name + "\" is not closed");
+        fail("the object " + object.name + " (" + object.class_name + ") opened on line " +
+             std::to_string(object.line) + " is not closed");
     }
 
     LayoutObject childObject(std::string_view line)
