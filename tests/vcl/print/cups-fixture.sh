@@ -95,7 +95,6 @@ Out $root/pdf
 AnonDirName $root/pdf
 Spool $root/spool/pdf
 GSTmp $root/spool/tmp
-Label 0
 Log $root/log
 LogType 3
 CONF
@@ -135,8 +134,10 @@ for _ in $(seq 100); do
 done
 lpstat -r >/dev/null 2>&1 || skip "cupsd did not answer on $socket"
 
+# PostScript from cairo keeps the text layer of Qt's pages readable in the
+# PDF; Ghostscript's own conversion loses which glyph is which character.
 for q in $queues; do
-    lpadmin -p "$q" -E -v "cups-pdf:/$q" -P "$ppd" 2>/dev/null
+    lpadmin -p "$q" -E -v "cups-pdf:/$q" -P "$ppd" -o pdftops-renderer-default=pdftocairo 2>/dev/null
 done
 lpadmin -d "${queues%% *}"
 

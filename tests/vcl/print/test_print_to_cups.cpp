@@ -1,0 +1,282 @@
+// "Drukuj" against a real CUPS server with two PDF queues (run through
+// cups-fixture.sh): the document comes out as a PDF with its text and its
+// formatting, each dialog starts from the last confirmed choice, and Cancel
+// changes nothing and prints nothing.
+#include "forms/Unit1.h"
+#include "modal_answer.h"
+#include "vcl/application.h"
+#include "vcl/exceptions.h"
+#include "vcl/printer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+constexpr int job_timeout_ms = 60000;
+const QString heading = u"Nagłówek"_qs;
+const QString body = u"Zażółć gęślą jaźń: wydruk z edytora"_qs;
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qWarning() << program << arguments << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The ids ("wertyk-pdf-a-1") of the server's jobs: "completed" or "all".
+QStringList jobs(const QString &which)
+{
+    QStringList ids;
+    for (const QString &line : run(u"lpstat"_qs, {u"-W"_qs, which, u"-o"_qs}).split(u'\n', Qt::SkipEmptyParts))
+        ids << line.section(u' ', 0, 0);
+    return ids;
+}
+
+// The PDF that the queue wrote for `job`; the backend names it "...job_N.pdf".
+QString pdfOf(const QString &job)
+{
+    const QString number = job.section(u'-', -1);
+    const QStringList files =
+        QDir(qEnvironmentVariable("WERTYK_PDF_DIR")).entryList({u"*job_"_qs + number + u".pdf"_qs}, QDir::Files);
+    return files.size() == 1 ? qEnvironmentVariable("WERTYK_PDF_DIR") + u'/' + files.front() : QString();
+}
+
+// The height of the first word of the page that starts with `word`, in points.
+double wordHeight(const QString &pdf, const QString &word)
+{
+    const QString boxes = run(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
+    const QRegularExpression box(uR"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re"_qs +
+                                 QRegularExpression::escape(word));
+    const QRegularExpressionMatch match = box.match(boxes);
+    return match.hasMatch() ? match.captured(2).toDouble() - match.captured(1).toDouble() : 0;
+}
+
+QComboBox *printerChoice(QWidget *dialog)
+{
+    return dialog->findChild<QComboBox *>(u"printers"_qs);
+}
+
+QSpinBox *copies(QWidget *dialog)
+{
+    return dialog->findChild<QSpinBox *>(u"copies"_qs);
+}
+
+// The choices of what to print that the dialog offers once its options are
+// open, by the names that Qt's dialog gives them; "printAll missing" when
+// those names are not Qt's any more.
+QStringList rangesOffered(QWidget *dialog)
+{
+    if (!dialog->findChild<QRadioButton *>(u"printAll"_qs))
+        return {u"printAll missing"_qs};
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text().endsWith(u">>"))
+            button->click();
+    QStringList offered;
+    for (const char *name : {"printAll", "printRange", "pagesRadioButton", "printCurrentPage", "printSelection"}) {
+        const auto *choice = dialog->findChild<QRadioButton *>(QLatin1StringView(name));
+        if (choice && choice->isVisibleTo(dialog) && choice->isEnabled())
+            offered << QLatin1StringView(name);
+    }
+    return offered;
+}
+
+// Presses a key where the dialog's focus is, as the user does.
+void press(QWidget *dialog, Qt::Key key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, key);
+}
+
+} // namespace
+
+class TestPrintToCups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aDefaultThatIsNotInstalledThrows();
+    void printsTheDocumentOnTheDefaultPrinter();
+    void theNextDialogStartsFromTheLastChoice();
+    void cancelChangesNothingAndPrintsNothing();
+    void cleanupTestCase();
+
+private:
+    // Chooses "Drukuj"; `answer` handles the print dialog. Returns the class
+    // names of the modal windows that showed.
+    QStringList drukuj(const std::function<void(QWidget *)> &answer);
+    // What the next dialog starts from: the chosen printer and the copies.
+    QPair<QString, int> nextDialogStart();
+    QString completedJobAfter(const QStringList &before);
+
+    std::unique_ptr<TApplication> application_;
+    QStringList queues_;
+};
+
+void TestPrintToCups::initTestCase()
+{
+    if (!qEnvironmentVariableIsSet("WERTYK_PDF_DIR"))
+        QSKIP("needs the private CUPS server: run through cups-fixture.sh");
+    queues_ = qEnvironmentVariable("WERTYK_PDF_QUEUES").split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(queues_.size(), 2);
+    application_ = std::make_unique<TApplication>();
+    Application->SetTitle(u"Wertyk");
+    Application->CreateForm(Form1);
+
+    QTextCursor cursor(Form1->RichEdit1->Document());
+    QTextCharFormat large;
+    large.setFontPointSize(28);
+    large.setFontWeight(QFont::Bold);
+    cursor.insertText(heading, large);
+    cursor.insertBlock();
+    QTextCharFormat normal;
+    normal.setFontPointSize(10);
+    cursor.insertText(body, normal);
+}
+
+void TestPrintToCups::cleanupTestCase()
+{
+    application_.reset();
+}
+
+QStringList TestPrintToCups::drukuj(const std::function<void(QWidget *)> &answer)
+{
+    ModalAnswer modal([&](QWidget *window) {
+        if (qobject_cast<QPrintDialog *>(window))
+            answer(window);
+        else
+            window->close();
+    });
+    Form1->Drukuj1->Click();
+    return modal.Seen();
+}
+
+QPair<QString, int> TestPrintToCups::nextDialogStart()
+{
+    QPair<QString, int> start;
+    drukuj([&](QWidget *dialog) {
+        start = {printerChoice(dialog)->currentText(), copies(dialog)->value()};
+        press(dialog, Qt::Key_Escape);
+    });
+    return start;
+}
+
+QString TestPrintToCups::completedJobAfter(const QStringList &before)
+{
+    QStringList added;
+    const auto newJobs = [&] {
+        added = jobs(u"completed"_qs);
+        for (const QString &job : before)
+            added.removeAll(job);
+        return added;
+    };
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!newJobs().isEmpty(), job_timeout_ms); }();
+    return added.size() == 1 ? added.front() : QString();
+}
+
+// The process may take a printer only once the system's default exists.
+void TestPrintToCups::aDefaultThatIsNotInstalledThrows()
+{
+    qputenv("PRINTER", "wertyk-pdf-removed");
+    ModalAnswer modal([](QWidget *window) { window->close(); });
+    bool thrown = false;
+    try {
+        Form1->PrintDialog1->Execute();
+    } catch (const EPrinter &e) {
+        thrown = true;
+        QCOMPARE(QString::fromStdU16String(e.Message()), u"There is no default printer currently selected");
+    }
+    qunsetenv("PRINTER");
+    QVERIFY(thrown);
+    QCOMPARE(modal.Seen(), QStringList());
+}
+
+void TestPrintToCups::printsTheDocumentOnTheDefaultPrinter()
+{
+    const QStringList before = jobs(u"all"_qs);
+    QStringList offered;
+    QString start;
+    QStringList ranges_offered;
+    const QStringList seen = drukuj([&](QWidget *dialog) {
+        QComboBox *printers = printerChoice(dialog);
+        for (int i = 0; i < printers->count(); ++i)
+            offered << printers->itemText(i);
+        start = printers->currentText();
+        ranges_offered = rangesOffered(dialog);
+        press(dialog, Qt::Key_Return);
+    });
+    QCOMPARE(seen, QStringList{u"QPrintDialog"_qs});
+    QCOMPARE(start, queues_[0]);
+    // Printers only: no entry that prints to a file of the dialog's own.
+    QCOMPARE(offered, queues_);
+    // The whole document, with no choice of pages, selection or current page.
+    QCOMPARE(ranges_offered, QStringList());
+    QCOMPARE(Printer()->Device().printRange(), QPrinter::AllPages);
+
+    const QString job = completedJobAfter(before);
+    QVERIFY2(job.startsWith(queues_[0] + u'-'), qPrintable(job));
+    const QString pdf = pdfOf(job);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(u"no PDF for "_qs + job));
+    const QString text = run(u"pdftotext"_qs, {pdf, u"-"_qs}).simplified();
+    QVERIFY2(text.contains(heading) && text.contains(body), qPrintable(text));
+    // The formats came along: the 28-point heading stands well above the
+    // 10-point body.
+    const double heading_height = wordHeight(pdf, heading);
+    const double body_height = wordHeight(pdf, body.section(u' ', 0, 0));
+    QVERIFY2(body_height > 0 && heading_height > 2 * body_height,
+             qPrintable(QString::asprintf("heading %.1f pt, body %.1f pt", heading_height, body_height)));
+}
+
+void TestPrintToCups::theNextDialogStartsFromTheLastChoice()
+{
+    const QStringList before = jobs(u"all"_qs);
+    drukuj([&](QWidget *dialog) {
+        QComboBox *printers = printerChoice(dialog);
+        printers->setCurrentIndex(printers->findText(queues_[1]));
+        copies(dialog)->setValue(2);
+        press(dialog, Qt::Key_Return);
+    });
+    const QString job = completedJobAfter(before);
+    QVERIFY2(job.startsWith(queues_[1] + u'-'), qPrintable(job));
+    QCOMPARE(Printer()->Device().printerName(), queues_[1]);
+    QCOMPARE(Printer()->Device().copyCount(), 2);
+    QCOMPARE(nextDialogStart(), qMakePair(queues_[1], 2));
+}
+
+void TestPrintToCups::cancelChangesNothingAndPrintsNothing()
+{
+    const QStringList before = jobs(u"all"_qs);
+    {
+        ModalAnswer modal([&](QWidget *dialog) {
+            QComboBox *printers = printerChoice(dialog);
+            printers->setCurrentIndex(printers->findText(queues_[0]));
+            copies(dialog)->setValue(5);
+            press(dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!Form1->PrintDialog1->Execute());
+        QCOMPARE(modal.Seen(), QStringList{u"QPrintDialog"_qs});
+    }
+    // Printing hands the job to the server before Execute returns, so a job
+    // of this dialog would be listed by now.
+    QCOMPARE(jobs(u"all"_qs), before);
+    QCOMPARE(Printer()->Device().printerName(), queues_[1]);
+    QCOMPARE(Printer()->Device().copyCount(), 2);
+    QCOMPARE(nextDialogStart(), qMakePair(queues_[1], 2));
+}
+
+QTEST_MAIN(TestPrintToCups)
+#include "test_print_to_cups.moc"
