@@ -100,31 +100,28 @@ LogType 3
 CONF
 }
 
-# cupsd sees its own /etc/cups in a mount namespace where the kernel allows
-# one, so the backend's settings stay within the server's folder.
 write_pdf_confs() { # FOLDER
     for q in $queues; do pdf_conf >"$1/cups-pdf-$q.conf"; done
 }
-start_cupsd() {
-    "$cupsd" -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" -f &
-    echo $! >"$root/cupsd.pid"
-}
-mkdir -p "$root/etc-cups"
-write_pdf_confs "$root/etc-cups"
+
+cupsd_run=("$cupsd" -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" -f)
+"${cupsd_run[@]}" -t >/dev/null 2>&1 || skip "cupsd rejects the test configuration: $("${cupsd_run[@]}" -t 2>&1)"
+# cupsd sees a /etc/cups of its own in a mount namespace where the kernel
+# allows one, so the backend's settings stay within the server's folder;
+# elsewhere they go to /etc/cups under names of this run only.
 if unshare --mount --propagation private true 2>/dev/null; then
-    "$cupsd" -t -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >/dev/null \
-        || skip "cupsd rejects the test configuration"
+    mkdir "$root/etc-cups"
+    write_pdf_confs "$root/etc-cups"
     unshare --mount --propagation private \
-        sh -c 'mount --bind "$1" /etc/cups && exec "$2" -c "$3/etc/cupsd.conf" -s "$3/etc/cups-files.conf" -f' \
-        sh "$root/etc-cups" "$cupsd" "$root" &
-    echo $! >"$root/cupsd.pid"
+        sh -c 'mount --bind "$1" /etc/cups && shift && exec "$@"' sh "$root/etc-cups" "${cupsd_run[@]}" &
 else
     echo "no mount namespace here: the PDF backend's settings go to /etc/cups for this run" >&2
     queues="wertyk-pdf-a-$$ wertyk-pdf-b-$$"
-    write_pdf_confs /etc/cups
     trap 'for q in $queues; do rm -f "/etc/cups/cups-pdf-$q.conf"; done; cleanup' EXIT
-    start_cupsd
+    write_pdf_confs /etc/cups
+    "${cupsd_run[@]}" &
 fi
+echo $! >"$root/cupsd.pid"
 
 export CUPS_SERVER=$socket
 for _ in $(seq 100); do
