@@ -1,5 +1,6 @@
 #include "vcl/document_exporter.h"
 
+#include "vcl/qt_font.h"
 #include "vcl/text_formats.h"
 
 #include <QTextBlock>
@@ -15,13 +16,16 @@ namespace {
 // their index in the document's format collection.
 class FormatCache {
 public:
-    explicit FormatCache(const QTextDocument &document) : font_(document.defaultFont()) {}
+    explicit FormatCache(const QTextDocument &document)
+        : font_(document.defaultFont()), color_(DefaultTextColor(document)), charset_(DefaultCharset(document))
+    {
+    }
 
     const rtf::CharFormat &charFormat(const QTextFragment &fragment)
     {
         std::optional<rtf::CharFormat> &slot = slot_for(chars_, fragment.charFormatIndex());
         if (!slot)
-            slot = text_formats::fromQt(fragment.charFormat(), font_);
+            slot = withDefaults(text_formats::fromQt(fragment.charFormat(), font_), fragment.charFormat());
         return *slot;
     }
 
@@ -34,6 +38,17 @@ public:
     }
 
 private:
+    // A run without a colour or character set of its own has the editor's.
+    rtf::CharFormat withDefaults(rtf::CharFormat format, const QTextCharFormat &qt) const
+    {
+        if (color_.isValid() && !qt.hasProperty(QTextFormat::ForegroundBrush))
+            format.color = rtf::Color::rgb(std::uint8_t(color_.red()), std::uint8_t(color_.green()),
+                                           std::uint8_t(color_.blue()));
+        if (!qt.hasProperty(text_formats::kCharsetProperty))
+            format.charset = charset_;
+        return format;
+    }
+
     template <typename T>
     static std::optional<T> &slot_for(std::vector<std::optional<T>> &table, int index)
     {
@@ -43,6 +58,8 @@ private:
     }
 
     QFont font_;
+    QColor color_;  // invalid for the automatic colour
+    int charset_;
     std::vector<std::optional<rtf::CharFormat>> chars_;
     std::vector<std::optional<rtf::ParaFormat>> paras_;
 };

@@ -9,7 +9,7 @@
 TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, new RichEditWidget)
 {
     SetTextLimit(max_length_ == 0 ? DefaultTextLimit : max_length_);
-    editor()->document()->setDefaultFont(ToQFont(font_));
+    SetDefaultCharFormat(*editor()->document(), font_);
 }
 
 TRichEdit::~TRichEdit() = default;
@@ -56,7 +56,7 @@ QTextDocument *TRichEdit::Document() const { return editor()->document(); }
 void TRichEdit::ReplaceDocument(std::unique_ptr<QTextDocument> document)
 {
     text_index_.reset();
-    document->setDefaultFont(ToQFont(font_));
+    SetDefaultCharFormat(*document, font_);
     document->setUndoRedoEnabled(true);
     // The editor deletes the document it showed when it was the editor's own.
     document->setParent(editor());

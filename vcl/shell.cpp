@@ -1,3 +1,11 @@
 #include "vcl/shell.h"
 
-int ShellExecute(TForm *, const String &, const String &, const String &, const String &, int) { return 0; }
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+int ShellExecute(TForm *, const String &, const String &file, const String &, const String &, int)
+{
+    const QString path = QDir::current().absoluteFilePath(QString::fromStdU16String(file));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? 33 : 0;
+}

@@ -55,14 +55,12 @@ QTextCharFormat toQt(const rtf::CharFormat &format)
     if (!format.font_name.empty())
         result.setFontFamilies({QString::fromStdString(format.font_name)});
     result.setFontPointSize(format.size_half_points / 2.0);
-    if (format.bold)
-        result.setFontWeight(QFont::Bold);
-    if (format.italic)
-        result.setFontItalic(true);
-    if (format.underline)
-        result.setFontUnderline(true);
-    if (format.strikeout)
-        result.setFontStrikeOut(true);
+    // RTF gives every run its whole style, so none of it follows the
+    // editor's default font (which may be bold, say) later.
+    result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
+    result.setFontItalic(format.italic);
+    result.setFontUnderline(format.underline);
+    result.setFontStrikeOut(format.strikeout);
     if (!format.color.automatic)
         result.setForeground(QColor(format.color.r, format.color.g, format.color.b));
     if (format.charset != rtf::kDefaultCharset)

@@ -1,8 +1,10 @@
 // How the RTF engine's formats are kept in a QTextDocument, both ways.
 //
-// Character formats: a property is set only where it differs from what an
-// unformatted run shows (not bold, no colour of its own, ...), so that equal
-// RTF formats always give equal Qt formats. Colour "automatic" is the absence
+// Character formats: size and style are always set, as RTF fixes them for
+// every run; the face, colour and charset only where the run has its own (a
+// named font, a colour that is not automatic, a charset other than the
+// default), so that equal RTF formats always give equal Qt formats and the
+// rest follows the editor's default format. Colour "automatic" is the absence
 // of a foreground; the RTF charset lives in a user property so that it comes
 // back on saving. Paragraph indents and spacing are twips in RTF and pixels
 // at 96 dpi in the document; twips / 15 is kept unrounded, so the way back
