@@ -1,13 +1,48 @@
 #include "vcl/rich_edit_widget.h"
 
 #include "vcl/rich_edit.h"
+#include "vcl/rich_text_clipboard.h"
+#include "vcl/text_index.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+
+namespace {
+
+// The length that `text` adds to the editor when inserted as plain text:
+// Qt makes a paragraph break, two characters in TRichEdit's count, of each
+// "\r\n", lone "\r", "\n" and U+2029. `fitting`, when given, receives the
+// longest start of `text` that adds no more than `room`, never ending inside
+// a line break or between the halves of a surrogate pair.
+qint64 insertedLength(const QString &text, qint64 room = -1, QString *fitting = nullptr)
+{
+    qint64 length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        qsizetype units = 1;
+        int cost = 1;
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
+            cost = 2;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                units = 2;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            units = 2;
+            cost = 2;
+        }
+        if (room >= 0 && length + cost > room)
+            break;
+        if (fitting)
+            fitting->append(text.mid(i, units));
+        length += cost;
+        i += units - 1;
+    }
+    return length;
+}
+
+} // namespace
 
 RichEditWidget::RichEditWidget() : limit_(TRichEdit::DefaultTextLimit)
 {
@@ -25,32 +60,32 @@ RichEditWidget::RichEditWidget() : limit_(TRichEdit::DefaultTextLimit)
 
 int RichEditWidget::textLength() const
 {
-    const QTextDocument *doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
-}
-
-int RichEditWidget::lengthOf(const QString &text)
-{
-    int length = int(text.size());
-    for (QChar c : text)
-        if (c == QChar::ParagraphSeparator || c == u'\n')
-            ++length;
-    return length;
+    return TextIndex::textLength(*document());
 }
 
 qint64 RichEditWidget::room() const
 {
     const QTextCursor cursor = textCursor();
-    const int selected = lengthOf(cursor.selection().toPlainText());
+    const QTextDocument &doc = *document();
+    const qint64 selected = TextIndex::textPosition(doc, cursor.selectionEnd())
+        - TextIndex::textPosition(doc, cursor.selectionStart());
     return qint64(limit_) - (textLength() - selected);
 }
 
 void RichEditWidget::keyPressEvent(QKeyEvent *event)
 {
+    // Tab and Shift+Tab only move the focus, which Qt has done before the
+    // key gets here when the window has another tab stop; the editor being
+    // the only one, they do nothing.
+    const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !modified) {
+        event->accept();
+        return;
+    }
     const bool line_break = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
     const bool inserts = line_break || (!typed.isEmpty() && typed.front().isPrint());
-    if (inserts && room() < (line_break ? 2 : lengthOf(typed))) {
+    if (inserts && room() < (line_break ? 2 : insertedLength(typed))) {
         QApplication::beep();
         event->accept();
         return;
@@ -60,7 +95,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
 
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() && room() < lengthOf(event->commitString())) {
+    if (!event->commitString().isEmpty() && room() < insertedLength(event->commitString())) {
         QApplication::beep();
         event->accept();
         return;
@@ -68,29 +103,53 @@ void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
     QTextEdit::inputMethodEvent(event);
 }
 
-// A paste that does not fit is cut short to plain text that does; nothing
-// already in the editor is removed beyond the selection it replaces.
+QMimeData *RichEditWidget::createMimeDataFromSelection() const
+{
+    return rich_text_clipboard::fromSelection(textCursor().selection(), *document());
+}
+
+bool RichEditWidget::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasFormat(rich_text_clipboard::kRtfType) || QTextEdit::canInsertFromMimeData(source);
+}
+
+// RTF goes first, with its formats; anything else as Qt takes it. A paste
+// that does not fit beeps and is cut short to what fits; nothing already in
+// the editor is removed beyond the selection it replaces.
 void RichEditWidget::insertFromMimeData(const QMimeData *source)
 {
-    const QString text = source->text();
+    if (std::unique_ptr<QTextDocument> pasted = rich_text_clipboard::readRtf(*source, *document()))
+        return insertRtf(*pasted);
+    if (insertedLength(source->text()) <= room())
+        return QTextEdit::insertFromMimeData(source);
+    insertPlainText(*source);
+}
+
+void RichEditWidget::insertRtf(QTextDocument &pasted)
+{
     const qint64 free = room();
-    if (lengthOf(text) <= free) {
-        QTextEdit::insertFromMimeData(source);
-        return;
+    QTextCursor part(&pasted);
+    part.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (TextIndex::textLength(pasted) > free) {
+        QApplication::beep();
+        int end = TextIndex::documentPosition(pasted, int(std::max<qint64>(free, 0)));
+        // A surrogate pair is never split.
+        if (end > 0 && pasted.characterAt(end - 1).isHighSurrogate())
+            --end;
+        part.setPosition(0);
+        part.setPosition(end, QTextCursor::KeepAnchor);
     }
+    if (part.hasSelection())
+        textCursor().insertFragment(part.selection());
+    ensureCursorVisible();
+}
+
+void RichEditWidget::insertPlainText(const QMimeData &source)
+{
     QApplication::beep();
     QString fitting;
-    qint64 used = 0;
-    for (QChar c : text) {
-        const int cost = (c == u'\n' || c == QChar::ParagraphSeparator) ? 2 : 1;
-        if (used + cost > free)
-            break;
-        used += cost;
-        fitting += c;
-    }
-    // A surrogate pair is never split.
-    if (!fitting.isEmpty() && fitting.back().isHighSurrogate())
-        fitting.chop(1);
+    insertedLength(source.text(), std::max<qint64>(room(), 0), &fitting);
     if (!fitting.isEmpty())
         textCursor().insertText(fitting);
+    ensureCursorVisible();
 }

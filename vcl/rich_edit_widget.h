@@ -1,8 +1,11 @@
 // The Qt editor inside TRichEdit: a QTextEdit that keeps to a text limit,
-// hides its selection while unfocused and leaves Tab to focus movement.
+// hides its selection while unfocused, leaves Tab to focus movement, and
+// copies and pastes RTF (see rich_text_clipboard.h).
 #pragma once
 
 #include <QTextEdit>
+
+class QTextDocument;
 
 class RichEditWidget : public QTextEdit {
     Q_OBJECT
@@ -19,12 +22,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
-    static int lengthOf(const QString &text);
+    void insertRtf(QTextDocument &pasted);
+    void insertPlainText(const QMimeData &source);
 
     int limit_;
 };
