@@ -57,6 +57,14 @@ int appendRange(const QTextDocument &document, int from, int to, String &out)
     return breaks;
 }
 
+// The characters that end a block in a document's raw text: paragraph
+// separators, and the marks at the start and end of a frame (a table's cell,
+// for instance).
+bool isBlockSeparator(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
 bool isWordUnit(char16_t unit)
 {
     const QChar c(unit);
@@ -222,12 +230,26 @@ void TextIndex::onContentsChange(int position, int removed, int added)
     in_step_ = text_.size() == static_cast<size_t>(textLength(document));
 }
 
+// One contiguous copy of the document's characters is many times faster
+// than walking its blocks; should the copy hold a block separator that is not
+// known here (its length then tells), the blocks are walked after all.
 void TextIndex::rebuild()
 {
     const QTextDocument &document = *document_;
+    const auto length = static_cast<size_t>(textLength(document));
     text_.clear();
-    text_.reserve(static_cast<size_t>(textLength(document)));
-    appendRange(document, 0, documentEnd(document), text_);
+    text_.reserve(length);
+    const QString raw = document.toRawText();
+    for (const QChar c : raw) {
+        if (isBlockSeparator(c))
+            text_.append(paragraph_break);
+        else
+            text_.push_back(c.unicode());
+    }
+    if (text_.size() != length) {
+        text_.clear();
+        appendRange(document, 0, documentEnd(document), text_);
+    }
     paragraphs_ = document.blockCount();
     in_step_ = true;
 }

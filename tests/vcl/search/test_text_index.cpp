@@ -47,6 +47,8 @@ private slots:
     void mapsEveryPositionBothWays();
     void mapsInsideABreakToTheParagraphEnd();
     void clipsPositionsOutsideTheText();
+    void keepsEveryCharacterAtItsPosition_data();
+    void keepsEveryCharacterAtItsPosition();
     void followsRandomEdits();
     void followsWholeDocumentChanges();
     void followsUndoAndRedo();
@@ -131,6 +133,37 @@ void TestTextIndex::clipsPositionsOutsideTheText()
     QCOMPARE(TextIndex::documentPosition(document, 1000), 5);
     QCOMPARE(TextIndex::textPosition(document, -5), 0);
     QCOMPARE(TextIndex::textPosition(document, 1000), 6);
+}
+
+void TestTextIndex::keepsEveryCharacterAtItsPosition_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("paragraphs") << "<p>one</p><p></p><p>three</p>";
+    QTest::newRow("line breaks") << "<p>a<br>b<br><br>c</p>";
+    QTest::newRow("table") << "<p>before</p><table><tr><td>a</td><td>b</td></tr>"
+                              "<tr><td>c</td><td></td></tr></table><p>after</p>";
+    QTest::newRow("image") << "<p>x<img src=\"none.png\">y</p>";
+    QTest::newRow("non-BMP") << "<p>&#x1F600;&#x1F601;</p><p>z</p>";
+}
+
+// Every character of the document is in the text at its mapped position,
+// and the text has the length the mapping gives, whatever the document holds.
+void TestTextIndex::keepsEveryCharacterAtItsPosition()
+{
+    QFETCH(QString, html);
+    QTextDocument document;
+    document.setHtml(html);
+    TextIndex index(&document);
+    const String &text = index.text();
+    QCOMPARE(text.size(), size_t(TextIndex::textLength(document)));
+    for (int position = 0; position < document.characterCount() - 1; ++position) {
+        const QChar c = document.characterAt(position);
+        const int at = TextIndex::textPosition(document, position);
+        if (document.findBlock(position).position() + document.findBlock(position).length() - 1 == position)
+            QCOMPARE(qs(text.substr(at, 2)), "\r\n");
+        else
+            QCOMPARE(QChar(text[at]), c);
+    }
 }
 
 // Edits of every kind, each followed by a use of the index so that the next
