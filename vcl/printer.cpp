@@ -18,11 +18,6 @@ QPrinter &TPrinter::Device()
     if (system_default.isNull())
         throw EPrinter(u"There is no default printer currently selected");
     device_ = std::make_unique<QPrinter>(system_default, QPrinter::HighResolution);
-    // Qt then sends each glyph as an outline with the text laid invisibly
-    // over it. Printers show the same, but PDF printers that go through
-    // PostScript keep the text readable: with embedded font subsets their
-    // conversion loses which glyph is which character.
-    device_->setFontEmbeddingEnabled(false);
     return *device_;
 }
 

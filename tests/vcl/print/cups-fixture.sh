@@ -8,6 +8,8 @@
 # there and never touches a CUPS server of the system. The command sees
 #   CUPS_SERVER        the socket (libcups and so Qt read it)
 #   WERTYK_PDF_DIR     the folder where the queues write their PDF files
+#   WERTYK_CUPS_SPOOL  the server's spool, which keeps each job's document as
+#                      it was sent (dNNNNN-001 for job NNNNN)
 #   WERTYK_PDF_QUEUES  the two queue names, the default first, blank-separated
 # and its exit status is this script's. Where the server cannot be had (not
 # root, cupsd or the PDF backend missing, cupsd failing to start) the script
@@ -72,6 +74,7 @@ Port 0
 Browsing No
 BrowseLocalProtocols none
 WebInterface No
+PreserveJobFiles Yes
 LogLevel info
 MaxLogSize 0
 DefaultAuthType None
@@ -131,14 +134,12 @@ for _ in $(seq 100); do
 done
 lpstat -r >/dev/null 2>&1 || skip "cupsd did not answer on $socket"
 
-# PostScript from cairo keeps the text layer of Qt's pages readable in the
-# PDF; Ghostscript's own conversion loses which glyph is which character.
 for q in $queues; do
-    lpadmin -p "$q" -E -v "cups-pdf:/$q" -P "$ppd" -o pdftops-renderer-default=pdftocairo 2>/dev/null
+    lpadmin -p "$q" -E -v "cups-pdf:/$q" -P "$ppd" 2>/dev/null
 done
 lpadmin -d "${queues%% *}"
 
-export WERTYK_PDF_DIR=$root/pdf WERTYK_PDF_QUEUES=$queues
+export WERTYK_PDF_DIR=$root/pdf WERTYK_CUPS_SPOOL=$root/spool WERTYK_PDF_QUEUES=$queues
 status=0
 "$@" || status=$?
 if [[ $status -ne 0 ]]; then

@@ -1,7 +1,12 @@
 // "Drukuj" against a real CUPS server with two PDF queues (run through
-// cups-fixture.sh): the document comes out as a PDF with its text and its
-// formatting, each dialog starts from the last confirmed choice, and Cancel
-// changes nothing and prints nothing.
+// cups-fixture.sh): the whole document with its formatting goes to the
+// chosen queue, which makes a PDF of every page; each dialog starts from the
+// last confirmed choice; Cancel changes nothing and prints nothing.
+//
+// The text is read from the document as the server received it: the PDF
+// queue's own PDF comes through PostScript and Ghostscript, which lose the
+// characters of Qt's embedded font subsets (its pages look right, but
+// pdftotext reads other characters).
 #include "forms/Unit1.h"
 #include "modal_answer.h"
 #include "vcl/application.h"
@@ -10,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -28,6 +34,8 @@ namespace {
 constexpr int job_timeout_ms = 60000;
 const QString heading = u"Nagłówek"_qs;
 const QString body = u"Zażółć gęślą jaźń: wydruk z edytora"_qs;
+// Enough body lines for more than one page.
+constexpr int body_lines = 120;
 
 QString run(const QString &program, const QStringList &arguments)
 {
@@ -47,13 +55,31 @@ QStringList jobs(const QString &which)
     return ids;
 }
 
-// The PDF that the queue wrote for `job`; the backend names it "...job_N.pdf".
-QString pdfOf(const QString &job)
+QString jobNumber(const QString &job)
 {
-    const QString number = job.section(u'-', -1);
-    const QStringList files =
-        QDir(qEnvironmentVariable("WERTYK_PDF_DIR")).entryList({u"*job_"_qs + number + u".pdf"_qs}, QDir::Files);
-    return files.size() == 1 ? qEnvironmentVariable("WERTYK_PDF_DIR") + u'/' + files.front() : QString();
+    return job.section(u'-', -1);
+}
+
+// The PDF that the queue wrote for `job`; the backend names it "...job_N.pdf".
+QString queueOutputOf(const QString &job)
+{
+    const QDir folder(qEnvironmentVariable("WERTYK_PDF_DIR"));
+    const QStringList files = folder.entryList({u"*job_"_qs + jobNumber(job) + u".pdf"_qs}, QDir::Files);
+    return files.size() == 1 ? folder.filePath(files.front()) : QString();
+}
+
+// The document of `job` as the program sent it, which the server keeps.
+QString sentDocumentOf(const QString &job)
+{
+    const QString path = QDir(qEnvironmentVariable("WERTYK_CUPS_SPOOL"))
+                             .filePath(u"d%1-001"_qs.arg(jobNumber(job).toInt(), 5, 10, QChar(u'0')));
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+int pageCount(const QString &pdf)
+{
+    const QRegularExpression pages(uR"(^Pages:\s+(\d+)$)"_qs, QRegularExpression::MultilineOption);
+    return pages.match(run(u"pdfinfo"_qs, {pdf})).captured(1).toInt();
 }
 
 // The height of the first word of the page that starts with `word`, in points.
@@ -142,10 +168,12 @@ void TestPrintToCups::initTestCase()
     large.setFontPointSize(28);
     large.setFontWeight(QFont::Bold);
     cursor.insertText(heading, large);
-    cursor.insertBlock();
     QTextCharFormat normal;
     normal.setFontPointSize(10);
-    cursor.insertText(body, normal);
+    for (int line = 0; line < body_lines; ++line) {
+        cursor.insertBlock();
+        cursor.insertText(body, normal);
+    }
 }
 
 void TestPrintToCups::cleanupTestCase()
@@ -229,16 +257,22 @@ void TestPrintToCups::printsTheDocumentOnTheDefaultPrinter()
 
     const QString job = completedJobAfter(before);
     QVERIFY2(job.startsWith(queues_[0] + u'-'), qPrintable(job));
-    const QString pdf = pdfOf(job);
-    QVERIFY2(!pdf.isEmpty(), qPrintable(u"no PDF for "_qs + job));
-    const QString text = run(u"pdftotext"_qs, {pdf, u"-"_qs}).simplified();
-    QVERIFY2(text.contains(heading) && text.contains(body), qPrintable(text));
+    const QString sent = sentDocumentOf(job);
+    QVERIFY2(!sent.isEmpty(), qPrintable(u"the server kept no document of "_qs + job));
+    const QString text = run(u"pdftotext"_qs, {sent, u"-"_qs});
+    QVERIFY2(text.contains(heading), qPrintable(text.left(500)));
+    QCOMPARE(text.count(body), body_lines);
     // The formats came along: the 28-point heading stands well above the
     // 10-point body.
-    const double heading_height = wordHeight(pdf, heading);
-    const double body_height = wordHeight(pdf, body.section(u' ', 0, 0));
+    const double heading_height = wordHeight(sent, heading);
+    const double body_height = wordHeight(sent, body.section(u' ', 0, 0));
     QVERIFY2(body_height > 0 && heading_height > 2 * body_height,
              qPrintable(QString::asprintf("heading %.1f pt, body %.1f pt", heading_height, body_height)));
+
+    const QString printed = queueOutputOf(job);
+    QVERIFY2(!printed.isEmpty(), qPrintable(u"the PDF queue wrote no PDF for "_qs + job));
+    QVERIFY(pageCount(sent) > 1);
+    QCOMPARE(pageCount(printed), pageCount(sent));
 }
 
 void TestPrintToCups::theNextDialogStartsFromTheLastChoice()
