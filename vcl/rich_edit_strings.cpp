@@ -22,9 +22,7 @@ void TRichEditStrings::Clear()
 
 void TRichEditStrings::LoadFromFile(const String &file_name)
 {
-    std::unique_ptr<QTextDocument> document = readDocumentFile(file_name);
-    document->setDefaultFont(owner_.Document()->defaultFont());
-    owner_.ReplaceDocument(std::move(document));
+    owner_.ReplaceDocument(readDocumentFile(file_name));
     owner_.SetTextLimit(TRichEdit::DefaultTextLimit);
 }
 
