@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -139,11 +140,13 @@ private slots:
     void printsTheDocumentOnTheDefaultPrinter();
     void theNextDialogStartsFromTheLastChoice();
     void cancelChangesNothingAndPrintsNothing();
+    void aJobThatCannotBeMadeIsReported();
     void cleanupTestCase();
 
 private:
-    // Chooses "Drukuj"; `answer` handles the print dialog. Returns the class
-    // names of the modal windows that showed.
+    // Chooses "Drukuj"; `answer` handles the print dialog, and any other
+    // modal window is closed. Returns the windows that showed, in order: the
+    // class names, and "QMessageBox: <text>" for message boxes.
     QStringList drukuj(const std::function<void(QWidget *)> &answer);
     // What the next dialog starts from: the chosen printer and the copies.
     QPair<QString, int> nextDialogStart();
@@ -183,14 +186,19 @@ void TestPrintToCups::cleanupTestCase()
 
 QStringList TestPrintToCups::drukuj(const std::function<void(QWidget *)> &answer)
 {
+    QStringList shown;
     ModalAnswer modal([&](QWidget *window) {
-        if (qobject_cast<QPrintDialog *>(window))
+        if (qobject_cast<QPrintDialog *>(window)) {
+            shown << u"QPrintDialog"_qs;
             answer(window);
-        else
+        } else {
+            const auto *box = qobject_cast<QMessageBox *>(window);
+            shown << (box ? u"QMessageBox: "_qs + box->text() : QString::fromLatin1(window->metaObject()->className()));
             window->close();
+        }
     });
     Form1->Drukuj1->Click();
-    return modal.Seen();
+    return shown;
 }
 
 QPair<QString, int> TestPrintToCups::nextDialogStart()
@@ -310,6 +318,22 @@ void TestPrintToCups::cancelChangesNothingAndPrintsNothing()
     QCOMPARE(Printer()->Device().printerName(), queues_[1]);
     QCOMPARE(Printer()->Device().copyCount(), 2);
     QCOMPARE(nextDialogStart(), qMakePair(queues_[1], 2));
+}
+
+// The print engine writes the job to a temporary file before handing it to
+// the server; where it cannot, the error box says so and no job is made.
+void TestPrintToCups::aJobThatCannotBeMadeIsReported()
+{
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QDir::current().filePath(u"no-such-folder"_qs).toLocal8Bit());
+    const QStringList before = jobs(u"all"_qs);
+    const QStringList seen = drukuj([](QWidget *dialog) { press(dialog, Qt::Key_Return); });
+    if (temp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temp);
+    QCOMPARE(seen, (QStringList{u"QPrintDialog"_qs, u"QMessageBox: The document could not be sent to the printer."_qs}));
+    QCOMPARE(jobs(u"all"_qs), before);
 }
 
 QTEST_MAIN(TestPrintToCups)
