@@ -2,6 +2,7 @@
 
 #include "vcl/form.h"
 #include "vcl/guarded_application.h"
+#include "vcl/translations.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -172,6 +173,7 @@ void reportFatal(const std::string &class_name, const QString &message)
 int RunProgram(int argc, char **argv, void (*program)())
 {
     GuardedApplication qt(argc, argv);
+    InstallTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("wertyk"));
     TApplication application;
