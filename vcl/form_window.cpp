@@ -3,6 +3,7 @@
 #include "vcl/application.h"
 #include "vcl/form.h"
 
+#include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -12,6 +13,15 @@
 static bool isBottomAligned(const QObject *object)
 {
     return object->isWidgetType() && object->property("alignBottom").toBool();
+}
+
+// Screen readers list and announce windows by their role; a plain QWidget
+// would be reported as a filler, so a form's window says it is a window.
+static QAccessibleInterface *accessibleFormWindow(const QString &class_name, QObject *object)
+{
+    if (class_name == QLatin1String("FormWindow") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
 }
 
 ClientArea::ClientArea(TForm &form, QWidget *parent) : QWidget(parent), form_(form)
@@ -43,6 +53,8 @@ bool ClientArea::eventFilter(QObject *watched, QEvent *event)
 FormWindow::FormWindow(TForm &form)
     : QWidget(nullptr, Qt::Window), form_(form), menu_bar_(new QMenuBar(this)), client_area_(new ClientArea(form, this))
 {
+    static const bool accessible_role_installed = (QAccessible::installFactory(accessibleFormWindow), true);
+    Q_UNUSED(accessible_role_installed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
