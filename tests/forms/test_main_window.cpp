@@ -1,0 +1,199 @@
+// The main window as the start-up builds it: caption, components, the
+// editor's focus and settings, and the geometry: the editor always covers
+// exactly the client area that the status bar leaves.
+#include "tests/support/main_form.h"
+#include "tests/support/test_application.h"
+#include "tests/support/typing.h"
+
+#include "vcl/form_window.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <memory>
+
+namespace {
+
+QRect clientAreaOf(const QWidget &window)
+{
+    const QWidget *client = window.findChild<ClientArea *>();
+    return QRect(client->mapTo(&window, QPoint(0, 0)), client->size());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { main_ = std::make_unique<MainForm>(); }
+    void cleanup() { main_.reset(); }
+
+    void captionAndTitle();
+    void everyComponentIsCreatedNamedAndOwned();
+    void editorHasTheFocusAndTakesTypingAtOnce();
+    void editorSettings();
+    void tabKeepsTheFocusInTheEditor();
+    void startsWithTheDesignedClientArea();
+    void editorFillsTheClientAreaAboveTheStatusBar();
+    void editorFollowsMaximisingAndRestoring();
+    void editorFollowsTheStatusBarBeingHiddenAndShown();
+    void borderIsFixedInTheNormalState();
+
+private:
+    // The editor's rectangle and the status bar's, in the client area, and
+    // the client area's size; checked against each other.
+    void checkEditorFillsClientArea();
+
+    std::unique_ptr<MainForm> main_;
+};
+
+void TestMainWindow::captionAndTitle()
+{
+    QCOMPARE(main_->window().windowTitle(), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
+    QCOMPARE(QString::fromStdU16String(main_->form().Caption()), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
+    QCOMPARE(QString::fromStdU16String(Application->Title()), QStringLiteral("Wertyk"));
+    // Qt appends the application's display name to a caption unless it is
+    // empty; the title must not reach it.
+    QVERIFY(QGuiApplication::applicationDisplayName().isEmpty() ||
+            QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    QCOMPARE(main_->window().windowHandle()->title(), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
+    QCOMPARE(Application->MainForm(), &main_->form());
+}
+
+void TestMainWindow::everyComponentIsCreatedNamedAndOwned()
+{
+    const TForm1 &form = main_->form();
+    const QList<TComponent *> components = form.findChildren<TComponent *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(components.size(), 29);
+    const QMetaObject *meta = form.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty field = meta->property(i);
+        auto *component = field.read(&form).value<TComponent *>();
+        QVERIFY2(component, field.name());
+        QCOMPARE(QString::fromStdU16String(component->Name()), QString::fromLatin1(field.name()));
+        QCOMPARE(component->Owner(), &form);
+    }
+    QCOMPARE(form.Menu(), form.MainMenu1);
+}
+
+void TestMainWindow::editorHasTheFocusAndTakesTypingAtOnce()
+{
+    QTRY_VERIFY(main_->form().RichEdit1->Focused());
+    TypeText(QApplication::focusWidget(), QString::fromUtf8("Zażółć gęślą jaźń\nŁÓDŹ"));
+    QCOMPARE(QString::fromStdU16String(main_->form().RichEdit1->Text()),
+             QString::fromUtf8("Zażółć gęślą jaźń\r\nŁÓDŹ"));
+}
+
+void TestMainWindow::editorSettings()
+{
+    TRichEdit &edit = *main_->form().RichEdit1;
+    const QTextEdit &widget = main_->editor();
+    QCOMPARE(edit.ScrollBars(), TScrollStyle::ssVertical);
+    QCOMPARE(widget.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(widget.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(widget.lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(edit.MaxLength(), 0);
+    QCOMPARE(edit.TextLimit(), 2147483632);
+    QCOMPARE(QString::fromStdU16String(edit.Font().Name()), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(edit.Font().Height(), -11);
+    QCOMPARE(widget.document()->defaultFont().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(edit.Text().empty());
+}
+
+void TestMainWindow::tabKeepsTheFocusInTheEditor()
+{
+    QTRY_VERIFY(main_->form().RichEdit1->Focused());
+    TypeText(&main_->editor(), QStringLiteral("a"));
+    QTest::keyClick(&main_->editor(), Qt::Key_Tab);
+    QTest::keyClick(&main_->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(main_->form().RichEdit1->Focused());
+    TypeText(&main_->editor(), QStringLiteral("b"));
+    QCOMPARE(QString::fromStdU16String(main_->form().RichEdit1->Text()), QStringLiteral("ab"));
+}
+
+void TestMainWindow::startsWithTheDesignedClientArea()
+{
+    QCOMPARE(main_->form().ClientWidth(), 854);
+    QCOMPARE(main_->form().ClientHeight(), 582);
+    const QRect client = clientAreaOf(main_->window());
+    QCOMPARE(client.size(), QSize(854, 582));
+    const QMenuBar *bar = main_->window().findChild<QMenuBar *>();
+    QCOMPARE(client.top(), bar->geometry().bottom() + 1);
+    QCOMPARE(main_->form().StatusBar1->Height(), 19);
+}
+
+void TestMainWindow::checkEditorFillsClientArea()
+{
+    const TForm1 &form = main_->form();
+    const QRect editor(form.RichEdit1->Left(), form.RichEdit1->Top(), form.RichEdit1->Width(),
+                       form.RichEdit1->Height());
+    const QSize client(form.ClientWidth(), form.ClientHeight());
+    QCOMPARE(client, clientAreaOf(main_->window()).size());
+    if (form.StatusBar1->Visible()) {
+        const QRect bar(form.StatusBar1->Left(), form.StatusBar1->Top(), form.StatusBar1->Width(),
+                        form.StatusBar1->Height());
+        QCOMPARE(bar, QRect(0, client.height() - 19, client.width(), 19));
+        QCOMPARE(editor, QRect(0, 0, client.width(), client.height() - 19));
+    } else {
+        QCOMPARE(editor, QRect(QPoint(0, 0), client));
+    }
+}
+
+void TestMainWindow::editorFillsTheClientAreaAboveTheStatusBar()
+{
+    checkEditorFillsClientArea();
+    QCOMPARE(main_->form().RichEdit1->Width(), 854);
+    QCOMPARE(main_->form().RichEdit1->Height(), 563);
+}
+
+void TestMainWindow::editorFollowsMaximisingAndRestoring()
+{
+    TForm1 &form = main_->form();
+    form.SetWindowState(TWindowState::wsMaximized);
+    QTRY_COMPARE(form.Window()->frameGeometry(), form.Window()->screen()->availableGeometry());
+    QCOMPARE(form.WindowState(), TWindowState::wsMaximized);
+    checkEditorFillsClientArea();
+    form.SetWindowState(TWindowState::wsNormal);
+    QTRY_COMPARE(form.ClientWidth(), 854);
+    QTRY_COMPARE(form.ClientHeight(), 582);
+    checkEditorFillsClientArea();
+}
+
+void TestMainWindow::editorFollowsTheStatusBarBeingHiddenAndShown()
+{
+    TForm1 &form = main_->form();
+    form.Pasekstanu1->Click();
+    QVERIFY(!form.StatusBar1->Visible());
+    checkEditorFillsClientArea();
+    QCOMPARE(form.RichEdit1->Height(), 582);
+    form.Pasekstanu1->Click();
+    QVERIFY(form.StatusBar1->Visible());
+    checkEditorFillsClientArea();
+    // Hidden while maximised, shown after restoring.
+    form.SetWindowState(TWindowState::wsMaximized);
+    QTRY_COMPARE(form.Window()->frameGeometry(), form.Window()->screen()->availableGeometry());
+    form.Pasekstanu1->Click();
+    checkEditorFillsClientArea();
+    form.SetWindowState(TWindowState::wsNormal);
+    QTRY_COMPARE(form.ClientHeight(), 582);
+    checkEditorFillsClientArea();
+    form.Pasekstanu1->Click();
+    checkEditorFillsClientArea();
+}
+
+void TestMainWindow::borderIsFixedInTheNormalState()
+{
+    QWidget &window = main_->window();
+    QCOMPARE(main_->form().BorderStyle(), TFormBorderStyle::bsSingle);
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.minimumSize(), window.size());
+    main_->form().SetWindowState(TWindowState::wsMaximized);
+    QTRY_COMPARE(window.frameGeometry(), window.screen()->availableGeometry());
+    main_->form().SetWindowState(TWindowState::wsNormal);
+    QTRY_COMPARE(main_->form().ClientWidth(), 854);
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.minimumSize(), window.size());
+}
+
+WERTYK_TEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
