@@ -18,8 +18,8 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -83,7 +83,8 @@ int pageCount(const QString &pdf)
     return pages.match(run(u"pdfinfo"_qs, {pdf})).captured(1).toInt();
 }
 
-// The height of the first word of the page that starts with `word`, in points.
+// The height, in points, of the first word in the PDF that starts with `word`;
+// 0 when there is none.
 double wordHeight(const QString &pdf, const QString &word)
 {
     const QString boxes = run(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
