@@ -3,6 +3,7 @@
 #include "rtf/format.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace rtf {
@@ -153,13 +154,33 @@ constexpr ControlWord kWords[] = {
 constexpr bool byName(const ControlWord &a, const ControlWord &b) { return a.name < b.name; }
 static_assert(std::is_sorted(std::begin(kWords), std::end(kWords), byName), "keep kWords sorted by name");
 
+// For each lower-case first letter, the range of kWords that start with it,
+// so that a lookup compares a handful of names at most.
+struct Range {
+    std::size_t begin = 0, end = 0;
+};
+constexpr std::array<Range, 26> kByFirstLetter = [] {
+    std::array<Range, 26> ranges{};
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+        Range &range = ranges[static_cast<std::size_t>(kWords[i].name[0] - 'a')];
+        if (range.begin == range.end)
+            range.begin = i;
+        range.end = i + 1;
+    }
+    return ranges;
+}();
+
 } // namespace
 
 const ControlWord *findControlWord(std::string_view name)
 {
-    auto it = std::lower_bound(std::begin(kWords), std::end(kWords), name,
-                               [](const ControlWord &w, std::string_view n) { return w.name < n; });
-    return it != std::end(kWords) && it->name == name ? it : nullptr;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return nullptr;
+    Range range = kByFirstLetter[static_cast<std::size_t>(name[0] - 'a')];
+    const ControlWord *begin = kWords + range.begin;
+    const ControlWord *end = kWords + range.end;
+    const ControlWord *it = std::lower_bound(begin, end, name, [](const ControlWord &w, std::string_view n) { return w.name < n; });
+    return it != end && it->name == name ? it : nullptr;
 }
 
 } // namespace rtf

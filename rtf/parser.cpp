@@ -6,6 +6,8 @@
 namespace rtf {
 namespace {
 
+bool isControlCharacter(std::uint8_t byte) { return byte == '\t' || byte == '\n' || byte == '\r'; }
+
 bool isOn(const Token &token) { return !token.has_parameter || token.parameter != 0; }
 int parameterOr(const Token &token, int fallback) { return token.has_parameter ? token.parameter : fallback; }
 
@@ -29,6 +31,8 @@ void Parser::run()
 
 void Parser::handle(const Token &token)
 {
+    if (token.kind == TokenKind::End)
+        return;
     bool group_start = group_start_;
     group_start_ = token.kind == TokenKind::GroupStart;
     if (token.kind == TokenKind::GroupStart || token.kind == TokenKind::GroupEnd) {
@@ -68,13 +72,22 @@ void Parser::handle(const Token &token)
         controlSymbol(token.symbol);
         break;
     case TokenKind::HexByte:
-        hexByte(token.byte);
+        if (state().destination == Destination::Body && !isControlCharacter(token.byte))
+            bodyBytes(token);
+        else
+            hexByte(token.byte);
         break;
     case TokenKind::Text:
-        text(token.data);
-        // "{*\word" is a common corruption of "{\*\word": the star stays
-        // text, but the destination after it is skipped as if marked.
-        ignorable_ = group_start && token.data == "*";
+        if (group_start && token.data == "*") {
+            // "{*\word" is a common corruption of "{\*\word": the star stays
+            // text, but the destination after it is skipped as if marked.
+            text(token.data);
+            ignorable_ = true;
+        } else if (state().destination == Destination::Body) {
+            bodyBytes(token);
+        } else {
+            text(token.data);
+        }
         break;
     default: // \bin data is never text
         break;
@@ -275,9 +288,25 @@ void Parser::text(std::string_view data)
     }
 }
 
+// Text, \'hh escapes and escaped braces in a row go to the body in large
+// pieces, taken straight from the input rather than token by token.
+void Parser::bodyBytes(const Token &token)
+{
+    if (token.kind == TokenKind::Text)
+        output_.bytes(token.data, state().chars);
+    else
+        output_.byte(token.byte, state().chars);
+    std::size_t taken;
+    do {
+        taken = tokenizer_.takeTextBytes(bytes_.data(), bytes_.size());
+        if (taken > 0)
+            output_.bytes(std::string_view(bytes_.data(), taken), state().chars);
+    } while (taken == bytes_.size());
+}
+
 void Parser::hexByte(std::uint8_t data)
 {
-    if (state().destination == Destination::Body && (data == '\t' || data == '\n' || data == '\r'))
+    if (state().destination == Destination::Body && isControlCharacter(data))
         controlCharacter(data);
     else if (state().destination == Destination::Body)
         output_.byte(data, state().chars);

@@ -9,6 +9,7 @@
 #include "rtf/tokenizer.h"
 
 #include <cstddef>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     void applyParagraph(const ControlWord &word, const Token &token);
     void controlSymbol(std::uint8_t symbol);
     void text(std::string_view data);
+    void bodyBytes(const Token &token);
     void hexByte(std::uint8_t data);
     void unicode(int value);
     void character(char16_t unit);
@@ -55,6 +57,7 @@ private:
     bool ignorable_ = false;         // {\* seen: an unknown word next skips the group
     int footnotes_ = 0;              // footnote marks met in the body
     bool done_ = false;              // the outer group has closed
+    std::array<char, 4096> bytes_;   // body bytes on their way from the input to the output
 };
 
 } // namespace rtf

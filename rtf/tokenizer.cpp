@@ -18,16 +18,18 @@ constexpr std::array<bool, 256> kStopsText = [] {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of a hex digit, or -1.
+constexpr std::array<std::int8_t, 256> kHexValue = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
+    return values;
+}();
+
+int hexValue(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
 
 Token simple(TokenKind kind)
 {
@@ -154,6 +156,44 @@ Token Tokenizer::binary(int count)
     t.data = input_.substr(pos_, length);
     pos_ += length;
     return t;
+}
+
+std::size_t Tokenizer::takeTextBytes(char *out, std::size_t capacity)
+{
+    const char *p = input_.data() + pos_;
+    const char *end = input_.data() + input_.size();
+    char *dest = out;
+    char *dest_end = out + capacity;
+    while (p < end && dest < dest_end) {
+        auto c = static_cast<unsigned char>(*p);
+        if (!kStopsText[c]) {
+            *dest++ = *p++;
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+            continue;
+        }
+        if (c != '\\' || end - p < 2)
+            break;
+        char next = p[1];
+        if (next == '\\' || next == '{' || next == '}') {
+            *dest++ = next;
+            p += 2;
+            continue;
+        }
+        if (next != '\'' || end - p < 4)
+            break;
+        int high = hexValue(p[2]);
+        int low = hexValue(p[3]);
+        int byte = high * 16 + low;
+        if (high < 0 || low < 0 || byte == '\t' || byte == '\n' || byte == '\r')
+            break;
+        *dest++ = static_cast<char>(byte);
+        p += 4;
+    }
+    pos_ = static_cast<std::size_t>(p - input_.data());
+    return static_cast<std::size_t>(dest - out);
 }
 
 Token Tokenizer::text()

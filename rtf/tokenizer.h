@@ -42,6 +42,13 @@ public:
     // are dropped. Never reads past the input.
     Token next();
 
+    // Copies into `out` (room for `capacity` bytes) what follows as long as
+    // it is plain text, \'hh escapes of bytes other than tab, LF and CR, or
+    // the escaped \\ \{ \}; raw CR, LF and NUL are dropped as next() drops
+    // them. Returns the bytes written; stops before anything else, which
+    // next() then returns, or when `out` is full. The fast path for body text.
+    std::size_t takeTextBytes(char *out, std::size_t capacity);
+
     // Bytes consumed so far.
     std::size_t position() const { return pos_; }
 

@@ -4,6 +4,9 @@
 #include "rtf/document.h"
 #include "rtf/utf.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,23 +26,72 @@ struct FontKey {
     int charset;
 };
 
-// Appends "\uN?" with N as RTF's signed 16-bit number.
-void appendUnicode(std::string &out, char16_t unit)
+const char kHex[] = "0123456789abcdef";
+
+// A control word with a number, such as "\\fs24", built without allocating.
+class NumberedWord {
+public:
+    NumberedWord(std::string_view word, int value)
+    {
+        std::size_t length = word.copy(buffer_, sizeof buffer_ - 12);
+        length_ = static_cast<std::size_t>(std::to_chars(buffer_ + length, buffer_ + sizeof buffer_, value).ptr - buffer_);
+    }
+    std::string_view view() const { return {buffer_, length_}; }
+
+private:
+    char buffer_[32];
+    std::size_t length_;
+};
+
+// Bytes written through a pointer and grown by doubling: the writer's
+// output comes a few bytes at a time, and std::string's append is slow at that.
+class ByteBuffer {
+public:
+    // Room for `count` more bytes, to be filled by the caller.
+    char *extend(std::size_t count)
+    {
+        if (size_ + count > data_.size())
+            data_.resize(std::max(2 * data_.size(), size_ + count + 4096));
+        char *at = data_.data() + size_;
+        size_ += count;
+        return at;
+    }
+    void append(std::string_view bytes) { std::copy(bytes.begin(), bytes.end(), extend(bytes.size())); }
+    // Gives back the last `count` bytes of room that extend() made.
+    void shrink(std::size_t count) { size_ -= count; }
+    std::string_view view() const { return {data_.data(), size_}; }
+    void clear() { size_ = 0; }
+
+private:
+    std::string data_;
+    std::size_t size_ = 0;
+};
+
+// Writes "\\uN?" at `out` with N as RTF's signed 16-bit number; returns
+// the end of what it wrote (at most 9 bytes).
+char *appendUnicode(char *out, char16_t unit)
 {
-    out += "\\u";
-    out += std::to_string(static_cast<std::int16_t>(unit));
-    out += '?';
+    *out++ = '\\';
+    *out++ = 'u';
+    out = std::to_chars(out, out + 6, static_cast<std::int16_t>(unit)).ptr;
+    *out++ = '?';
+    return out;
 }
 
-const char kHex[] = "0123456789abcdef";
+bool isPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80 && c != u'\\' && c != u'{' && c != u'}'; }
 
 } // namespace
 
 struct Writer::State {
     std::vector<FontKey> fonts;   // index = \f number; in order of first use
     std::vector<Color> colors;    // index + 1 = \cf number
-    std::string body;             // finished paragraphs
-    std::string paragraph;        // the runs of the paragraph being written
+    // Room for the header, which is known only at the end, then the
+    // finished paragraphs: the header then goes in place of the room.
+    static constexpr std::size_t kHeaderRoom = 1024;
+    std::string body = std::string(kHeaderRoom, ' ');
+    int page_charset = -1;        // the charset whose code page is `page`
+    const CodePage *page = nullptr;
+    ByteBuffer paragraph;         // the runs of the paragraph being written
     std::size_t column = 0;       // bytes since the last line break in `paragraph`
     bool need_delimiter = true;   // the last thing written was a control word
     // The character format in force for a reader at the end of `paragraph`.
@@ -48,9 +100,9 @@ struct Writer::State {
     std::string result;
 
     int fontIndex(const CharFormat &format);
+    const CodePage &codePageOf(int charset);
     int colorIndex(const Color &color);
     void control(std::string_view word);
-    void raw(char c);
     void setFormat(const CharFormat &format);
     void appendText(std::u16string_view text, const CodePage &page);
     void appendParagraphStart(const ParaFormat &format);
@@ -64,6 +116,18 @@ int Writer::State::fontIndex(const CharFormat &format)
             return static_cast<int>(i);
     fonts.push_back(FontKey{format.font_name, format.charset});
     return static_cast<int>(fonts.size() - 1);
+}
+
+// The code page a reader uses for text in a font of `charset`: its own, or
+// the document's.
+const CodePage &Writer::State::codePageOf(int charset)
+{
+    if (charset != page_charset || !page) {
+        int number = codePageOfCharset(charset);
+        page = &CodePage::get(number == 0 ? kDocumentCodePage : number);
+        page_charset = charset;
+    }
+    return *page;
 }
 
 int Writer::State::colorIndex(const Color &color)
@@ -82,31 +146,16 @@ int Writer::State::colorIndex(const Color &color)
 void Writer::State::control(std::string_view word)
 {
     if (column >= kLineLength) {
-        paragraph += "\r\n";
+        paragraph.append("\r\n");
         column = 0;
     }
-    paragraph += word;
+    paragraph.append(word);
     column += word.size();
     // Only a control word takes a delimiter; a control symbol (\'hh, \{)
     // ends by itself, and a space after it would be read as text.
     char last = word.back();
     bool is_word = word.size() > 1 && word[1] >= 'a' && word[1] <= 'z';
     need_delimiter = is_word && ((last >= 'a' && last <= 'z') || (last >= '0' && last <= '9'));
-}
-
-void Writer::State::raw(char c)
-{
-    if (need_delimiter) {
-        paragraph += ' ';
-        ++column;
-        need_delimiter = false;
-    }
-    if (column >= kLineLength) {
-        paragraph += "\r\n";
-        column = 0;
-    }
-    paragraph += c;
-    ++column;
 }
 
 // Writes the words that change the format in force into `format`.
@@ -118,42 +167,69 @@ void Writer::State::setFormat(const CharFormat &format)
     };
     int wanted_font = fontIndex(format);
     if (wanted_font != font)
-        control("\\f" + std::to_string(wanted_font));
+        control(NumberedWord("\\f", wanted_font).view());
     if (format.size_half_points != in_force.size_half_points)
-        control("\\fs" + std::to_string(format.size_half_points));
+        control(NumberedWord("\\fs", format.size_half_points).view());
     toggle(in_force.bold, format.bold, "\\b", "\\b0");
     toggle(in_force.italic, format.italic, "\\i", "\\i0");
     toggle(in_force.underline, format.underline, "\\ul", "\\ulnone");
     toggle(in_force.strikeout, format.strikeout, "\\strike", "\\strike0");
     if (!(format.color == in_force.color))
-        control("\\cf" + std::to_string(colorIndex(format.color)));
+        control(NumberedWord("\\cf", colorIndex(format.color)).view());
     font = wanted_font;
     in_force = format;
 }
 
 // Text in the code page `page` of its font: ASCII as it is, other characters
 // of the page as \'hh, everything else as \uN with a "?" for old readers.
+// One pass with a pointer into room made beforehand: this is the writer's
+// inner loop. None of the escapes needs a delimiter after it.
 void Writer::State::appendText(std::u16string_view text, const CodePage &page)
 {
+    // The longest a unit becomes: a line break, a delimiter and "\u-32768?".
+    constexpr std::size_t kMostPerUnit = 12;
+    char *const start = paragraph.extend(text.size() * kMostPerUnit);
+    char *out = start;
+    bool ascii = page.asciiCompatible();
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if ((c == u'\\' || c == u'{' || c == u'}') && page.asciiCompatible()) {
-            control(std::string{'\\', static_cast<char>(c)});
-        } else if (c >= 0x20 && c < 0x80 && page.asciiCompatible()) {
-            raw(static_cast<char>(c));
-        } else if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
-            std::string pair;
-            appendUnicode(pair, c);
-            appendUnicode(pair, text[++i]);
-            control(pair);
-        } else if (int byte = c >= 0x20 ? page.encode(c) : -1; byte >= 0) {
-            control(std::string{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]});
-        } else {
-            std::string escape;
-            appendUnicode(escape, isHigh(c) || isLow(c) ? char16_t(0xFFFD) : c);
-            control(escape);
+        if (ascii && isPlainAscii(c)) {
+            if (need_delimiter) {
+                *out++ = ' ';
+                ++column;
+                need_delimiter = false;
+            }
         }
+        if (column >= kLineLength) {
+            *out++ = '\r';
+            *out++ = '\n';
+            column = 0;
+        }
+        char *token = out;
+        if (ascii && isPlainAscii(c)) {
+            *out++ = static_cast<char>(c);
+        } else if (ascii && (c == u'\\' || c == u'{' || c == u'}')) {
+            *out++ = '\\';
+            *out++ = static_cast<char>(c);
+        } else if (int byte = c >= 0x20 ? page.encode(c) : -1; byte >= 0) {
+            out[0] = '\\';
+            out[1] = '\'';
+            out[2] = kHex[byte >> 4];
+            out[3] = kHex[byte & 15];
+            out += 4;
+        } else {
+            // A pair's halves go as two \uN; a half without its partner
+            // cannot be read back, so it becomes U+FFFD.
+            bool pair = isHigh(c) && i + 1 < text.size() && isLow(text[i + 1]);
+            bool lone = !pair && (isHigh(c) || isLow(c));
+            out = appendUnicode(out, lone ? char16_t(0xFFFD) : c);
+            if (pair)
+                out = appendUnicode(out, text[++i]);
+        }
+        column += static_cast<std::size_t>(out - token);
+        need_delimiter = false;
     }
+    paragraph.shrink(text.size() * kMostPerUnit - static_cast<std::size_t>(out - start));
 }
 
 std::string Writer::State::header() const
@@ -173,7 +249,7 @@ std::string Writer::State::header() const
             name_writer.control("\\'3b");
         }
         name_writer.appendText(rest, name_page);
-        out += name_writer.paragraph;
+        out += name_writer.paragraph.view();
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";
@@ -212,8 +288,7 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     if (text.empty())
         return;
     d->setFormat(format);
-    int page = codePageOfCharset(format.charset);
-    d->appendText(text, CodePage::get(page == 0 ? kDocumentCodePage : page));
+    d->appendText(text, d->codePageOf(format.charset));
 }
 
 void Writer::tab(const CharFormat &format)
@@ -231,7 +306,7 @@ void Writer::lineBreak(const CharFormat &format)
 void Writer::endParagraph(const ParaFormat &format)
 {
     d->appendParagraphStart(format);
-    d->body += d->paragraph;
+    d->body += d->paragraph.view();
     d->body += "\\par\r\n";
     d->paragraph.clear();
     d->column = 0;
@@ -241,11 +316,10 @@ void Writer::endParagraph(const ParaFormat &format)
 void Writer::endDocument(const ParaFormat &last)
 {
     d->appendParagraphStart(last);
-    d->body += d->paragraph;
-    d->result = d->header();
-    d->result += d->body;
-    d->result += "}\r\n";
-    std::string result = std::move(d->result);
+    d->body += d->paragraph.view();
+    d->body.replace(0, State::kHeaderRoom, d->header());
+    d->body += "}\r\n";
+    std::string result = std::move(d->body);
     d = std::make_unique<State>();
     d->result = std::move(result);
 }

@@ -1,0 +1,203 @@
+// Benchmark of the RTF engine: reading and writing throughput on generated
+// documents of about 1, 10 and 50 MB, peak memory while reading, and the
+// time other programs take to convert the same file to text, as ratios.
+//   rtf_bench [--sizes 1,10,50] [--no-others] [--timeout SECONDS]
+#include "other_programs.h"
+#include "sample_rtf.h"
+
+#include "rtf/document.h"
+#include "rtf/reader.h"
+#include "rtf/writer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// Counts what it is given and keeps nothing: the reader's own cost.
+class CountingSink final : public rtf::Sink {
+public:
+    void text(std::u16string_view text, const rtf::CharFormat &) override { units += text.size(); }
+    void tab(const rtf::CharFormat &) override { ++units; }
+    void lineBreak(const rtf::CharFormat &) override { ++units; }
+    void endParagraph(const rtf::ParaFormat &) override { ++paragraphs; }
+    void endDocument(const rtf::ParaFormat &) override { ++paragraphs; }
+    std::size_t units = 0;
+    std::size_t paragraphs = 0;
+};
+
+// The best of `rounds` runs of `work`, in seconds.
+double bestSeconds(int rounds, const std::function<void()> &work)
+{
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+long peakRssKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Peak memory that reading `rtf` into a fresh sink adds, in MB, measured in
+// a child process so that earlier work does not hide it. Negative on error.
+template <typename SinkType>
+double readingMemoryMegabytes(const std::string &rtf)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipe_ends[0]);
+        long before = peakRssKilobytes();
+        {
+            SinkType sink;
+            rtf::read(rtf, sink);
+            double grown = (peakRssKilobytes() - before) / 1024.0;
+            ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
+            _exit(written == sizeof grown ? 0 : 1);
+        }
+    }
+    close(pipe_ends[1]);
+    double grown = -1;
+    if (child < 0 || read(pipe_ends[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    close(pipe_ends[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return grown;
+}
+
+// The bytes a Document's text takes, the least any sink that keeps it needs.
+double documentTextMegabytes(const rtf::Document &document)
+{
+    std::size_t units = 0;
+    for (const rtf::Paragraph &paragraph : document.paragraphs())
+        for (const rtf::Run &run : paragraph.runs)
+            units += run.text.size();
+    return units * sizeof(char16_t) / kMegabyte;
+}
+
+struct Options {
+    std::vector<int> sizes_mb{1, 10, 50};
+    bool others = true;
+    int timeout_seconds = 300;
+};
+
+bool parseOptions(int argc, char **argv, Options *options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--no-others") {
+            options->others = false;
+        } else if (arg == "--timeout" && i + 1 < argc) {
+            options->timeout_seconds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--sizes" && i + 1 < argc) {
+            options->sizes_mb.clear();
+            for (char *part = std::strtok(argv[++i], ","); part; part = std::strtok(nullptr, ","))
+                if (std::atoi(part) > 0)
+                    options->sizes_mb.push_back(std::atoi(part));
+        } else {
+            return false;
+        }
+    }
+    return !options->sizes_mb.empty();
+}
+
+void benchOneSize(int size_mb, const Options &options, const std::filesystem::path &dir)
+{
+    std::string rtf = sampleRtf(static_cast<std::size_t>(size_mb) * 1024 * 1024);
+    double input_mb = rtf.size() / kMegabyte;
+    int rounds = size_mb >= 50 ? 3 : 5;
+
+    double parse_s = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(rtf, sink); });
+    rtf::Document document;
+    double read_s = bestSeconds(rounds, [&] { document = rtf::Document(); rtf::read(rtf, document); });
+    std::string written;
+    double write_s = bestSeconds(rounds, [&] { written = rtf::write(document); });
+
+    std::printf("\n%.1f MB document (%zu paragraphs)\n", input_mb, document.paragraphs().size());
+    std::printf("  read, counting sink : %8.1f MB/s  (%.3f s)\n", input_mb / parse_s, parse_s);
+    std::printf("  read into a Document: %8.1f MB/s  (%.3f s)\n", input_mb / read_s, read_s);
+    std::printf("  write a Document    : %8.1f MB/s  (%.3f s, %.1f MB of RTF)\n", written.size() / kMegabyte / write_s,
+                write_s, written.size() / kMegabyte);
+    std::printf("  memory while reading: counting sink +%.1f MB; Document +%.1f MB, its text alone %.1f MB\n",
+                readingMemoryMegabytes<CountingSink>(rtf), readingMemoryMegabytes<rtf::Document>(rtf),
+                documentTextMegabytes(document));
+    if (!options.others)
+        return;
+
+    std::filesystem::path file = dir / ("sample-" + std::to_string(size_mb) + "mb.rtf");
+    std::ofstream(file, std::ios::binary).write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
+    std::size_t count = 0;
+    const OtherProgram *programs = otherPrograms(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const OtherProgram &program = programs[i];
+        if (!isInstalled(program)) {
+            std::printf("  %-24s: not installed\n", program.name);
+            continue;
+        }
+        bool timed_out = false;
+        std::optional<double> seconds = timeConversion(program, file, dir, options.timeout_seconds, &timed_out);
+        if (seconds)
+            std::printf("  %-24s: %8.2f s = %7.1f times our reading time\n", program.name, *seconds, *seconds / parse_s);
+        else if (timed_out)
+            std::printf("  %-24s: over %d s = over %.0f times our reading time\n", program.name,
+                        options.timeout_seconds, options.timeout_seconds / parse_s);
+        else
+            std::printf("  %-24s: failed\n", program.name);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(stderr, "usage: rtf_bench [--sizes 1,10,50] [--no-others] [--timeout SECONDS]\n");
+        return 2;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "rtf-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("rtf_bench: temporary folder");
+        return 1;
+    }
+    std::filesystem::path dir = pattern;
+    if (options.others) {
+        // LibreOffice's first start builds its profile; keep that out of the figures.
+        std::filesystem::path warm = dir / "warm-up.rtf";
+        std::ofstream(warm) << "{\\rtf1 x}";
+        bool timed_out = false;
+        std::size_t count = 0;
+        const OtherProgram *programs = otherPrograms(&count);
+        if (isInstalled(programs[count - 1]))
+            timeConversion(programs[count - 1], warm, dir, options.timeout_seconds, &timed_out);
+    }
+    std::printf("RTF engine benchmark (best of several runs; other programs run once, wall clock)\n");
+    for (int size : options.sizes_mb)
+        benchOneSize(size, options, dir);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}
