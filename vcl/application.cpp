@@ -3,6 +3,7 @@
 #include "vcl/form.h"
 #include "vcl/guarded_application.h"
 #include "vcl/translations.h"
+#include "vcl/translations.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -173,6 +174,7 @@ void reportFatal(const std::string &class_name, const QString &message)
 int RunProgram(int argc, char **argv, void (*program)())
 {
     GuardedApplication qt(argc, argv);
+    InstallTranslations(qt);
     InstallTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("wertyk"));
