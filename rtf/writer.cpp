@@ -236,7 +236,13 @@ std::string Writer::State::header() const
 {
     std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-        out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].charset) + ' ';
+        // A font in the document's code page names no charset: LibreOffice
+        // reads \fcharset1 text in fonts other than the first as another
+        // code page, while text in a font without \fcharset it reads right.
+        out += "{\\f" + std::to_string(i) + "\\fnil";
+        if (fonts[i].charset != kDefaultCharset)
+            out += "\\fcharset" + std::to_string(fonts[i].charset);
+        out += ' ';
         State name_writer;
         name_writer.need_delimiter = false;
         int page = codePageOfCharset(fonts[i].charset);
