@@ -195,11 +195,6 @@ void FontDialogWindow::layOut()
     grid->setColumnStretch(0, 2);
 }
 
-int FontDialogWindow::indexOf(const QComboBox &box, unsigned value)
-{
-    return box.findData(value);
-}
-
 void FontDialogWindow::setChoice(const TFont &font)
 {
     opened_ = font;
@@ -211,14 +206,14 @@ void FontDialogWindow::setChoice(const TFont &font)
         style |= kBold;
     if (font.Style().Contains(TFontStyle::fsItalic))
         style |= kItalic;
-    style_->setCurrentIndex(indexOf(*style_, style));
+    style_->setCurrentIndex(style_->findData(style));
     size_->setEditText(QString::number(font.Size()));
     strikeout_->setChecked(font.Style().Contains(TFontStyle::fsStrikeOut));
     underline_->setChecked(font.Style().Contains(TFontStyle::fsUnderline));
     // A colour outside the list shows no entry, and stays unless one is picked.
-    color_->setCurrentIndex(indexOf(*color_, font.Color()));
+    color_->setCurrentIndex(color_->findData(unsigned(font.Color())));
     // DEFAULT_CHARSET, "whatever the system's is", shows as Western here.
-    const int script = indexOf(*script_, font.Charset());
+    const int script = script_->findData(unsigned(font.Charset()));
     script_->setCurrentIndex(script >= 0 ? script : 0);
     updateSample();
 }

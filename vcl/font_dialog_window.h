@@ -38,8 +38,6 @@ private:
     void fillScripts();
     void layOut();
     void updateSample();
-    // The index of the entry of `box` whose data is `value`, or -1.
-    static int indexOf(const QComboBox &box, unsigned value);
 
     QComboBox *face_;
     QComboBox *style_;
