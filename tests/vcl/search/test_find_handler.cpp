@@ -4,6 +4,9 @@
 // press in the positions the program reports (paragraph breaks as CR LF).
 #include "search_fixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 struct Selection {
     int start;
     int length;
@@ -30,6 +33,8 @@ private slots:
     void selectsEachOccurrenceInTurn_data();
     void selectsEachOccurrenceInTurn();
     void movesTheFocusToTheEditorOnlyWhenFound();
+    void countsPositionsInLoadedFiles_data();
+    void countsPositionsInLoadedFiles();
     void findsInALargeDocument();
 };
 
@@ -114,6 +119,42 @@ void TestFindHandler::movesTheFocusToTheEditorOnlyWhenFound()
     QVERIFY(fixture.form().RichEdit1->Focused());
     QCOMPARE(fixture.editor().textCursor().selectedText(), "ot");
     QVERIFY(fixture.dialog()->isVisible());
+}
+
+// Files opened through Open: every kind of line break becomes a paragraph
+// break of two positions; RTF's \line is a line break of one position and
+// a character outside the BMP takes two.
+void TestFindHandler::countsPositionsInLoadedFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<int>("position");
+    QTest::newRow("CR LF, CR and LF") << QByteArray("ab\r\ncd\rxy\nzz") << "zz" << 12;
+    QTest::newRow("RTF paragraphs") << QByteArray("{\\rtf1 ab\\par cd\\par zz}") << "zz" << 8;
+    QTest::newRow("RTF line break") << QByteArray("{\\rtf1 ab\\line zz}") << "zz" << 3;
+    QTest::newRow("RTF non-BMP") << QByteArray("{\\rtf1\\uc1 \\u-10179?\\u-8704? zz}") << "zz" << 3;
+}
+
+void TestFindHandler::countsPositionsInLoadedFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, find);
+    QFETCH(int, position);
+    QTemporaryDir folder;
+    QFile document(folder.filePath("document"));
+    QVERIFY(document.open(QIODevice::WriteOnly) && document.write(file) == file.size());
+    document.close();
+
+    SearchFixture fixture;
+    TRichEdit &editor = *fixture.form().RichEdit1;
+    editor.Lines()->LoadFromFile(document.fileName().toStdU16String());
+    fixture.form().Znajd1->Click();
+    fixture.field().setText(find);
+    fixture.pressFindNext();
+    QCOMPARE(editor.SelStart(), position);
+    QCOMPARE(editor.SelLength(), find.size());
+    QCOMPARE(fixture.editor().textCursor().selectedText(), find);
+    QCOMPARE(int(editor.Text().size()), position + find.size());
 }
 
 // A document loaded as a whole (not typed) keeps its positions: the match
