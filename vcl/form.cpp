@@ -129,8 +129,8 @@ void TForm::SetWindowState(TWindowState state)
         window_->setWindowState(Qt::WindowMinimized);
         break;
     case TWindowState::wsMaximized:
+        // The designed size may be larger than the screen.
         window_->setMinimumSize(0, 0);
-        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window_->setWindowState(Qt::WindowMaximized);
         break;
     }

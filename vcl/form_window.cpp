@@ -60,13 +60,21 @@ FormWindow::FormWindow(TForm &form)
     layout->setSpacing(0);
     layout->setMenuBar(menu_bar_);
     layout->addWidget(client_area_);
+    // Long enough for a drag of the frame's edge to pause in between.
+    snap_back_.setSingleShot(true);
+    snap_back_.setInterval(250);
+    connect(&snap_back_, &QTimer::timeout, this, &FormWindow::snapBack);
 }
 
-// X11 has no "fixed border that can still be maximised": the best the window
-// managers allow is size hints with the minimum equal to the maximum in the
-// normal state, which stop dragging the edges. They are lifted while the
-// window is maximised; window managers that hide the maximise button for
-// fixed-size windows leave maximising to the program's own SetWindowState.
+// X11 has no "fixed border that can still be maximised": window managers
+// (Openbox, Mutter and KWin among them) take a window whose minimum size is
+// its maximum, or whose Motif hints forbid resizing, as one that cannot be
+// maximised either. So the border is kept fixed in a way that leaves
+// maximising to the window manager: in the normal state the minimum size is
+// the designed size, so the edges cannot be dragged inwards, and a larger
+// size (an edge dragged outwards) is undone as soon as the drag pauses.
+// While the window is maximised there are no constraints at all, so that it
+// fits a screen smaller than its designed size.
 void FormWindow::setFixedBorder(bool fixed)
 {
     fixed_border_ = fixed;
@@ -81,20 +89,34 @@ void FormWindow::setDesignedSize(QSize size)
     updateSizeConstraints();
 }
 
+bool FormWindow::keepsDesignedSize() const
+{
+    return fixed_border_ && designed_size_.isValid() && windowState() == Qt::WindowNoState;
+}
+
 void FormWindow::updateSizeConstraints()
 {
-    if (fixed_border_ && designed_size_.isValid() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        setFixedSize(designed_size_);
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
+    setMinimumSize(keepsDesignedSize() ? designed_size_ : QSize(0, 0));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (keepsDesignedSize() && size() != designed_size_)
+        snap_back_.start();
+}
+
+void FormWindow::snapBack()
+{
+    if (keepsDesignedSize() && size() != designed_size_)
+        resize(designed_size_);
 }
 
 void FormWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && fixed_border_ && windowState() == Qt::WindowNoState)
+    if (event->type() == QEvent::WindowStateChange)
         updateSizeConstraints();
 }
 

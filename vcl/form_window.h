@@ -1,6 +1,7 @@
 // The Qt side of a form: the top-level window and its client area.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 class QMenuBar;
@@ -29,7 +30,8 @@ public:
     ClientArea *clientArea() const { return client_area_; }
     QMenuBar *menuBar() const { return menu_bar_; }
     // Keeps the frame from being dragged to another size in the normal
-    // state, while maximising stays possible.
+    // state, while maximising stays possible (see the .cpp for how far X11
+    // allows this).
     void setFixedBorder(bool fixed);
     // The size of the window in its normal state.
     void setDesignedSize(QSize size);
@@ -37,13 +39,18 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether the window is now held to its designed size.
+    bool keepsDesignedSize() const;
     void updateSizeConstraints();
+    void snapBack();
 
     TForm &form_;
     QMenuBar *menu_bar_;
     ClientArea *client_area_;
     bool fixed_border_ = false;
     QSize designed_size_;
+    QTimer snap_back_; // restarted by each resize away from the designed size
 };

@@ -181,18 +181,25 @@ void TestMainWindow::editorFollowsTheStatusBarBeingHiddenAndShown()
     checkEditorFillsClientArea();
 }
 
+// The window cannot be made smaller than designed, a larger size in the
+// normal state goes back to the designed one, and maximising is left open.
 void TestMainWindow::borderIsFixedInTheNormalState()
 {
     QWidget &window = main_->window();
+    const QSize designed = window.size();
     QCOMPARE(main_->form().BorderStyle(), TFormBorderStyle::bsSingle);
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.minimumSize(), designed);
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window.resize(designed + QSize(40, 30));
+    QTRY_COMPARE(window.size(), designed);
+    checkEditorFillsClientArea();
     main_->form().SetWindowState(TWindowState::wsMaximized);
     QTRY_COMPARE(window.frameGeometry(), window.screen()->availableGeometry());
+    QTest::qWait(400);
+    QCOMPARE(window.frameGeometry(), window.screen()->availableGeometry());
     main_->form().SetWindowState(TWindowState::wsNormal);
-    QTRY_COMPARE(main_->form().ClientWidth(), 854);
-    QCOMPARE(window.minimumSize(), window.maximumSize());
-    QCOMPARE(window.minimumSize(), window.size());
+    QTRY_COMPARE(window.size(), designed);
+    QCOMPARE(window.minimumSize(), designed);
 }
 
 WERTYK_TEST_MAIN(TestMainWindow)
