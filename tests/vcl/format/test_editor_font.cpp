@@ -225,18 +225,18 @@ void TestEditorFont::colourShowsAndIsSaved()
 }
 
 // The face is named as the font names it, whether or not it is installed;
-// so is its character set.
+// so is its character set (Greek: one the document's code page is not).
 void TestEditorFont::anUninstalledFaceKeepsItsNameInSavedRtf()
 {
     TRichEdit &edit = *main_->form().RichEdit1;
     TFont font = edit.Font();
     QCOMPARE(font.Name(), u"MS Sans Serif");
-    font.SetCharset(EASTEUROPE_CHARSET);
+    font.SetCharset(161);
     edit.SetFont(font);
     fill(Content::Typed);
     QCOMPARE(edit.Document()->defaultFont().family(), u"MS Sans Serif"_qs);
     const QByteArray rtf = saveBytes();
-    QVERIFY2(rtf.contains("\\fcharset238 MS Sans Serif;"), rtf.constData());
+    QVERIFY2(rtf.contains("\\fcharset161 MS Sans Serif;"), rtf.constData());
 }
 
 void TestEditorFont::theFontOutlivesAnOpen()
