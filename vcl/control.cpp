@@ -6,6 +6,7 @@
 
 TControl::TControl(TComponent *owner, QWidget *widget) : TComponent(owner), widget_(widget)
 {
+    connect(widget_, &QObject::destroyed, this, [this] { widget_ = nullptr; });
     if (auto *form = qobject_cast<TForm *>(owner))
         form->PlaceControl(widget_);
 }

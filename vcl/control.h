@@ -4,9 +4,7 @@
 
 #include "vcl/component.h"
 
-#include <QPointer>
-#include <QWidget>
-
+class QWidget;
 class TForm;
 
 class TControl : public TComponent {
@@ -33,13 +31,13 @@ public:
 
 protected:
     // `widget` is the control's one Qt widget; the control owns it until the
-    // form places it in its client area.
+    // form places it in its client area, and deletes it with itself.
     TControl(TComponent *owner, QWidget *widget);
     ~TControl() override;
     QWidget *Widget() const { return widget_; }
 
 private:
     friend class TForm;
-    QPointer<QWidget> widget_;
+    QWidget *widget_; // null once something else has deleted it
     int tab_order_ = 0;
 };
