@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace rtf {
@@ -13,7 +14,7 @@ constexpr int kSkip = static_cast<int>(Destination::Skip);
 constexpr int kBody = static_cast<int>(Destination::Body);
 constexpr int kDiscard = static_cast<int>(Destination::Discard);
 
-// Sorted by name (checked below) for binary search.
+// Sorted by name (checked below), so that a word is easy to find here.
 constexpr ControlWord kWords[] = {
     {"aftnsep", Op::SetDestination, kSkip},
     {"aftnsepc", Op::SetDestination, kSkip},
@@ -154,33 +155,52 @@ constexpr ControlWord kWords[] = {
 constexpr bool byName(const ControlWord &a, const ControlWord &b) { return a.name < b.name; }
 static_assert(std::is_sorted(std::begin(kWords), std::end(kWords), byName), "keep kWords sorted by name");
 
-// For each lower-case first letter, the range of kWords that start with it,
-// so that a lookup compares a handful of names at most.
-struct Range {
-    std::size_t begin = 0, end = 0;
-};
-constexpr std::array<Range, 26> kByFirstLetter = [] {
-    std::array<Range, 26> ranges{};
+// An open-addressing hash table over kWords, built at compile time: a lookup
+// hashes the name once and compares it with one or two entries, byte by byte
+// (names are short; a call to memcmp costs more than the comparison).
+constexpr std::size_t kSlots = 512; // a power of two, over twice the words
+
+constexpr std::size_t hashName(std::string_view name)
+{
+    std::size_t hash = name.size();
+    for (char c : name)
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash & (kSlots - 1);
+}
+
+constexpr std::array<std::int16_t, kSlots> kSlotOf = [] {
+    std::array<std::int16_t, kSlots> slots{};
+    slots.fill(-1);
     for (std::size_t i = 0; i < std::size(kWords); ++i) {
-        Range &range = ranges[static_cast<std::size_t>(kWords[i].name[0] - 'a')];
-        if (range.begin == range.end)
-            range.begin = i;
-        range.end = i + 1;
+        std::size_t slot = hashName(kWords[i].name);
+        while (slots[slot] >= 0)
+            slot = (slot + 1) & (kSlots - 1);
+        slots[slot] = static_cast<std::int16_t>(i);
     }
-    return ranges;
+    return slots;
 }();
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 } // namespace
 
 const ControlWord *findControlWord(std::string_view name)
 {
-    if (name.empty() || name[0] < 'a' || name[0] > 'z')
-        return nullptr;
-    Range range = kByFirstLetter[static_cast<std::size_t>(name[0] - 'a')];
-    const ControlWord *begin = kWords + range.begin;
-    const ControlWord *end = kWords + range.end;
-    const ControlWord *it = std::lower_bound(begin, end, name, [](const ControlWord &w, std::string_view n) { return w.name < n; });
-    return it != end && it->name == name ? it : nullptr;
+    for (std::size_t slot = hashName(name);; slot = (slot + 1) & (kSlots - 1)) {
+        int index = kSlotOf[slot];
+        if (index < 0)
+            return nullptr;
+        if (sameName(kWords[index].name, name))
+            return &kWords[index];
+    }
 }
 
 } // namespace rtf

@@ -138,7 +138,7 @@ Token Tokenizer::controlWord()
     }
     if (pos_ < input_.size() && input_[pos_] == ' ')
         ++pos_;
-    if (t.data == "bin")
+    if (length == 3 && input_[start] == 'b' && input_[start + 1] == 'i' && input_[start + 2] == 'n')
         return binary(t.has_parameter ? t.parameter : 0);
     return t;
 }
