@@ -65,6 +65,27 @@ bool isBlockSeparator(QChar c)
     return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
+// Writes `raw` (a document's raw text) into `out`, each block separator as
+// CR LF; returns whether it filled `out` exactly.
+bool fillFromRaw(const QString &raw, String &out)
+{
+    char16_t *at = out.data();
+    char16_t *const end = at + out.size();
+    for (const QChar c : raw) {
+        if (!isBlockSeparator(c)) {
+            if (at == end)
+                return false;
+            *at++ = c.unicode();
+        } else {
+            if (end - at < 2)
+                return false;
+            *at++ = u'\r';
+            *at++ = u'\n';
+        }
+    }
+    return at == end;
+}
+
 bool isWordUnit(char16_t unit)
 {
     const QChar c(unit);
@@ -231,22 +252,13 @@ void TextIndex::onContentsChange(int position, int removed, int added)
 }
 
 // One contiguous copy of the document's characters is many times faster
-// than walking its blocks; should the copy hold a block separator that is not
-// known here (its length then tells), the blocks are walked after all.
+// than walking its blocks; should the copy not fill the text exactly (a block
+// separator not known here), the blocks are walked after all.
 void TextIndex::rebuild()
 {
     const QTextDocument &document = *document_;
-    const auto length = static_cast<size_t>(textLength(document));
-    text_.clear();
-    text_.reserve(length);
-    const QString raw = document.toRawText();
-    for (const QChar c : raw) {
-        if (isBlockSeparator(c))
-            text_.append(paragraph_break);
-        else
-            text_.push_back(c.unicode());
-    }
-    if (text_.size() != length) {
+    text_.resize(static_cast<size_t>(textLength(document)));
+    if (!fillFromRaw(document.toRawText(), text_)) {
         text_.clear();
         appendRange(document, 0, documentEnd(document), text_);
     }
