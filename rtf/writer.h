@@ -1,5 +1,15 @@
 // RTF writer: a Sink that turns the content it receives into an RTF document
 // of the kind a rich edit control writes ({\rtf1\ansi\ansicpg1250\deff0 ...).
+//
+// Fonts keep the charset they come with, so that reading the file back
+// gives the same formats. A font of kDefaultCharset is written as
+// \fcharset1, whose text readers decode in the document's code page 1250:
+// Polish text in such a font goes as \'hh just as in a \fcharset238 font.
+// In a font of another charset, the characters of that charset's code page
+// go as \'hh; every other character goes as \uN with a "?" fallback.
+// Lines break after about 200 bytes, at places where readers ignore a break.
+// The document is kept until endDocument(), as the header that lists the
+// fonts and colours comes first.
 #pragma once
 
 #include "rtf/sink.h"
