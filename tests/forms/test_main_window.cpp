@@ -1,6 +1,7 @@
 // The main window as the start-up builds it: caption, components, the
 // editor's focus and settings, and the geometry: the editor always covers
 // exactly the client area that the status bar leaves.
+#include "tests/support/error_box.h"
 #include "tests/support/main_form.h"
 #include "tests/support/test_application.h"
 #include "tests/support/typing.h"
@@ -9,6 +10,7 @@
 
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,6 +40,7 @@ private slots:
     void editorFollowsMaximisingAndRestoring();
     void editorFollowsTheStatusBarBeingHiddenAndShown();
     void borderIsFixedInTheNormalState();
+    void failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn();
 
 private:
     // The editor's rectangle and the status bar's, in the client area, and
@@ -200,6 +203,41 @@ void TestMainWindow::borderIsFixedInTheNormalState()
     main_->form().SetWindowState(TWindowState::wsNormal);
     QTRY_COMPARE(window.size(), designed);
     QCOMPARE(window.minimumSize(), designed);
+}
+
+// An exception in the loop, while the Find dialog is open and the editor
+// has the focus: the box takes all input, then the main window is active
+// again, the editor has the focus and takes typing.
+void TestMainWindow::failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn()
+{
+    TForm1 &form = main_->form();
+    TypeText(&main_->editor(), QStringLiteral("kept"));
+    form.Znajd1->Click();
+    QWidget *find = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != &main_->window() && window->isVisible())
+            find = window;
+    QVERIFY(find);
+    form.RichEdit1->SetFocus();
+    QTRY_COMPARE(QApplication::activeWindow(), &main_->window());
+    QTRY_VERIFY(form.RichEdit1->Focused());
+
+    ErrorBoxWatcher boxes;
+    QTimer::singleShot(0, [] { Form1->RichEdit1->Lines()->LoadFromFile(u"/no/such/folder/file.rtf"); });
+    QTRY_COMPARE(boxes.shown().size(), size_t(1));
+    const ErrorBoxWatcher::Box &box = boxes.shown()[0];
+    QCOMPARE(box.title, QStringLiteral("Wertyk"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"/no/such/folder/file.rtf\". ")), qPrintable(box.text));
+    QVERIFY(box.text.endsWith(u'.'));
+    QVERIFY2(box.other_enabled_windows.isEmpty(), "the main window or the Find dialog took input beside the box");
+
+    QTRY_VERIFY(main_->window().isEnabled());
+    QVERIFY(find->isEnabled());
+    QVERIFY(find->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &main_->window());
+    QTRY_VERIFY(form.RichEdit1->Focused());
+    TypeText(QApplication::focusWidget(), QStringLiteral("!"));
+    QCOMPARE(QString::fromStdU16String(form.RichEdit1->Text()), QStringLiteral("kept!"));
 }
 
 WERTYK_TEST_MAIN(TestMainWindow)
