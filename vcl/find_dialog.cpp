@@ -53,9 +53,12 @@ FindDialogWindow &TFindDialog::window()
         auto *form = qobject_cast<TForm *>(Owner());
         d_->window = new FindDialogWindow(form ? form->Window() : nullptr);
         connect(d_->window, &FindDialogWindow::findNextRequested, this, &TFindDialog::takeDialogState);
+        // Closing keeps what the field and the boxes hold, pressed or not.
         connect(d_->window, &QDialog::finished, this, [this] {
             remembered_left_ = d_->window->x();
             remembered_top_ = d_->window->y();
+            find_text_ = d_->window->findText().toStdU16String();
+            options_ = d_->window->options();
         });
     }
     return *d_->window;

@@ -24,11 +24,12 @@ public:
     // already. Returns at once, true: the dialog's window exists.
     bool Execute();
 
-    // The text of the find field as of the last press of the find button;
-    // at most 255 characters.
+    // The text of the find field as of the last press of the find button
+    // or the last closing of the dialog; at most 255 characters.
     const String &FindText() const { return find_text_; }
     void SetFindText(const String &text);
-    // frDown at first; the dialog's direction and boxes as of the last press.
+    // frDown at first; the dialog's direction and boxes as of the last press
+    // or closing.
     TFindOptions Options() const { return options_; }
     void SetOptions(TFindOptions options);
 

@@ -87,12 +87,16 @@ void TestFindDialog::remembersTextAndPlaceBetweenOpenings()
     QVERIFY(fixture.control<QCheckBox>("Match case").isChecked());
     QCOMPARE(fixture.dialog()->pos(), QPoint(123, 234));
 
-    // Escape closes it too, and the place it had then is the one kept.
+    // Escape closes it too; the place it had then and the text typed since
+    // the last press are the ones kept.
     fixture.dialog()->move(50, 60);
+    fixture.field().setText("pies");
     QTest::keyClick(&fixture.field(), Qt::Key_Escape);
     QVERIFY(!fixture.dialog()->isVisible());
+    QCOMPARE(QString::fromStdU16String(find.FindText()), "pies");
     find.Execute();
     QCOMPARE(fixture.dialog()->pos(), QPoint(50, 60));
+    QCOMPARE(fixture.field().text(), "pies");
 }
 
 void TestFindDialog::firstOpensCentredAThirdDown()
