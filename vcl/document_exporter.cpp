@@ -89,16 +89,17 @@ void exportRun(std::u16string_view text, const rtf::CharFormat &format, rtf::Sin
 void exportDocument(const QTextDocument &document, rtf::Sink &sink)
 {
     FormatCache formats(document);
-    // One copy of the whole text, in which every run is a slice at its
-    // document position, rather than one copy per run.
-    const QString raw = document.toRawText();
-    const std::u16string_view all(reinterpret_cast<const char16_t *>(raw.constData()), std::size_t(raw.size()));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // One copy of the paragraph, in which every run is a slice, rather
+        // than one copy per run or one of the whole document.
+        const QString text = block.text();
+        const std::u16string_view all(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
+        const int start = block.position();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            exportRun(all.substr(std::size_t(fragment.position()), std::size_t(fragment.length())),
+            exportRun(all.substr(std::size_t(fragment.position() - start), std::size_t(fragment.length())),
                       formats.charFormat(fragment), sink);
         }
         if (block.next().isValid())

@@ -114,6 +114,14 @@ std::size_t PlainTextReader::decode(std::string_view bytes, bool at_end)
     std::size_t i = 0;
     while (i < size) {
         const std::uint8_t byte = in[i];
+        if (byte >= 0x20 && byte < 0x80) {
+            // Printable ASCII, most of any text: copied in a tight loop.
+            after_cr_ = false;
+            do
+                *out++ = char16_t(in[i++]);
+            while (i < size && in[i] >= 0x20 && in[i] < 0x80);
+            continue;
+        }
         if (byte < 0x80) {
             if (byte == '\n' && after_cr_) {
                 after_cr_ = false;
