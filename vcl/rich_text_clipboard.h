@@ -17,7 +17,8 @@ inline const QString kRtfType = QStringLiteral("text/rtf");
 
 // The clipboard data for `selection`, taken from `document` (whose default
 // font, colour and character set the RTF names for unformatted text): RTF,
-// HTML and plain text with "\n" line ends. The caller owns the result.
+// HTML and plain text with "\n" line ends, each made when first asked for.
+// The caller owns the result.
 QMimeData *fromSelection(const QTextDocumentFragment &selection, const QTextDocument &document);
 
 // The RTF of `source` read into a new document, with the defaults of
