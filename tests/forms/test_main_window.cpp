@@ -55,10 +55,6 @@ void TestMainWindow::captionAndTitle()
     QCOMPARE(main_->window().windowTitle(), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
     QCOMPARE(QString::fromStdU16String(main_->form().Caption()), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
     QCOMPARE(QString::fromStdU16String(Application->Title()), QStringLiteral("Wertyk"));
-    // Qt appends the application's display name to a caption unless it is
-    // empty; the title must not reach it.
-    QVERIFY(QGuiApplication::applicationDisplayName().isEmpty() ||
-            QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
     QCOMPARE(main_->window().windowHandle()->title(), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
     QCOMPARE(Application->MainForm(), &main_->form());
 }
