@@ -2,6 +2,8 @@
 
 #include "vcl/form.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -43,7 +45,15 @@ bool TFileDialog::Execute()
     QFileDialog &dialog = *d_->dialog;
     if (!file_name_.empty())
         dialog.selectFile(QString::fromStdU16String(file_name_));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // Enter pressed while the name field's completion list shows closes the
+    // dialog but can leave the list mapped on the screen, where it takes the
+    // keys meant for the main window.
+    for (QCompleter *completer : dialog.findChildren<QCompleter *>()) {
+        if (QAbstractItemView *list = completer->popup(); list->isVisible())
+            list->hide();
+    }
+    if (!confirmed)
         return false;
     file_name_ = dialog.selectedFiles().constFirst().toStdU16String();
     return true;
