@@ -330,6 +330,11 @@ void Writer::endDocument(const ParaFormat &last)
     d->result = std::move(result);
 }
 
+void Writer::reserve(std::size_t bytes)
+{
+    d->body.reserve(bytes);
+}
+
 std::string Writer::takeResult()
 {
     std::string result = std::move(d->result);
@@ -339,7 +344,13 @@ std::string Writer::takeResult()
 
 std::string write(const Document &document)
 {
+    // Two bytes a unit covers Polish text (a third of it as \'hh) and formats.
+    std::size_t units = 0;
+    for (const Paragraph &paragraph : document.paragraphs())
+        for (const Run &run : paragraph.runs)
+            units += run.text.size() + 8;
     Writer writer;
+    writer.reserve(2 * units + 4096);
     document.replay(writer);
     return writer.takeResult();
 }

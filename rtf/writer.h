@@ -30,6 +30,10 @@ public:
     void endParagraph(const ParaFormat &format) override;
     void endDocument(const ParaFormat &last) override;
 
+    // Makes room for a document of about `bytes` bytes of RTF, so that a
+    // large one is not copied as it grows. Optional.
+    void reserve(std::size_t bytes);
+
     // The complete document, valid after endDocument(); it ends with "}\r\n".
     // Taking it leaves the writer empty.
     std::string takeResult();

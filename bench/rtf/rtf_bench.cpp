@@ -173,6 +173,7 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures appear as they come, also in a log
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: rtf_bench [--sizes 1,10,50] [--no-others] [--timeout SECONDS]\n");

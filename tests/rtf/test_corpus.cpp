@@ -52,7 +52,7 @@ const QHash<QString, const char *> kKnownDifferences = {
     {"pandoc/list_multiparagraph.rtf", "the file's \\tab is the fallback of \\u8226 and is skipped, as RTF says; LibreOffice rebuilds the label"},
     {"rtfpipe/footnotes.rtf", "footnote marks in roman and custom formats; ours are numbered 1, 2, 3"},
     {"abiword-testsuite/guadec-4.rtf", "endnote marks numbered apart from footnote marks; ours share one count"},
-    {"rtfpipe/Issue46.rtf", "a list label drawn from a symbol font's private-use characters"},
+    {"rtfpipe/Issue46.rtf", "LibreOffice computes a SYMBOL field whose result the file leaves empty"},
     {"abiword-testsuite/RTF-Spec-1.5.rtf", "LibreOffice shows the fallback text of \\upr groups and recomputes fields"},
 };
 
