@@ -175,7 +175,6 @@ int RunProgram(int argc, char **argv, void (*program)())
 {
     GuardedApplication qt(argc, argv);
     InstallTranslations(qt);
-    InstallTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("wertyk"));
     TApplication application;
