@@ -26,7 +26,7 @@ constexpr std::size_t kReadChunk = 1 << 20;
 // An open file that closes itself.
 class InputFile {
 public:
-    InputFile(const String &file_name) : name_(file_name)
+    explicit InputFile(const String &file_name) : name_(file_name)
     {
         fd_ = ::open(systemFileName(file_name).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0)

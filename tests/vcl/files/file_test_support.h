@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <typeinfo>
 #include <unistd.h>
 
 inline QByteArray fileBytes(const QString &path)
