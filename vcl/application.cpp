@@ -3,7 +3,6 @@
 #include "vcl/form.h"
 #include "vcl/guarded_application.h"
 #include "vcl/translations.h"
-#include "vcl/translations.h"
 
 #include <QIcon>
 #include <QMessageBox>
