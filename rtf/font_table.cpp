@@ -58,23 +58,18 @@ void FontTable::endEntry()
     current_.name = utf16ToUtf8(trimSpaces(name_));
     name_.clear();
     open_ = false;
-    for (FontEntry &font : fonts_) {
-        if (font.number == current_.number) {
-            font = current_;
-            ++generation_;
-            return;
-        }
-    }
-    fonts_.push_back(current_);
+    auto [it, added] = index_.try_emplace(current_.number, fonts_.size());
+    if (added)
+        fonts_.push_back(current_);
+    else
+        fonts_[it->second] = current_;
     ++generation_;
 }
 
 const FontEntry *FontTable::find(int number) const
 {
-    for (const FontEntry &font : fonts_)
-        if (font.number == number)
-            return &font;
-    return nullptr;
+    auto it = index_.find(number);
+    return it == index_.end() ? nullptr : &fonts_[it->second];
 }
 
 int codePageOfFont(const FontEntry *font, int document_page)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -48,6 +49,7 @@ private:
     void decodePendingBytes();
 
     std::vector<FontEntry> fonts_;
+    std::unordered_map<int, std::size_t> index_; // font number -> position in fonts_
     FontEntry current_;
     bool open_ = false;        // an entry has begun and its name is not complete
     std::string raw_name_;     // name bytes not decoded yet

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -85,6 +86,11 @@ bool isPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80 && c != u'\\' && c 
 struct Writer::State {
     std::vector<FontKey> fonts;   // index = \f number; in order of first use
     std::vector<Color> colors;    // index + 1 = \cf number
+    // Where each font ("name\0charset") and colour (0xRRGGBB) is in the above.
+    std::unordered_map<std::string, int> font_numbers;
+    std::unordered_map<std::uint32_t, int> color_numbers;
+    int last_font = -1;           // the font of the last run, looked up most often
+    CharFormat last_font_format;
     // Room for the header, which is known only at the end, then the
     // finished paragraphs: the header then goes in place of the room.
     static constexpr std::size_t kHeaderRoom = 1024;
@@ -111,11 +117,27 @@ struct Writer::State {
 
 int Writer::State::fontIndex(const CharFormat &format)
 {
-    for (std::size_t i = 0; i < fonts.size(); ++i)
-        if (fonts[i].charset == format.charset && fonts[i].name == format.font_name)
-            return static_cast<int>(i);
-    fonts.push_back(FontKey{format.font_name, format.charset});
-    return static_cast<int>(fonts.size() - 1);
+    if (last_font >= 0 && last_font_format.charset == format.charset && last_font_format.font_name == format.font_name)
+        return last_font;
+    std::string key = format.font_name + '\0' + std::to_string(format.charset);
+    auto [it, added] = font_numbers.try_emplace(std::move(key), static_cast<int>(fonts.size()));
+    if (added)
+        fonts.push_back(FontKey{format.font_name, format.charset});
+    last_font = it->second;
+    last_font_format.font_name = format.font_name;
+    last_font_format.charset = format.charset;
+    return last_font;
+}
+
+int Writer::State::colorIndex(const Color &color)
+{
+    if (color.automatic)
+        return 0;
+    std::uint32_t key = std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | color.b;
+    auto [it, added] = color_numbers.try_emplace(key, static_cast<int>(colors.size() + 1));
+    if (added)
+        colors.push_back(color);
+    return it->second;
 }
 
 // The code page a reader uses for text in a font of `charset`: its own, or
@@ -128,17 +150,6 @@ const CodePage &Writer::State::codePageOf(int charset)
         page_charset = charset;
     }
     return *page;
-}
-
-int Writer::State::colorIndex(const Color &color)
-{
-    if (color.automatic)
-        return 0;
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        if (colors[i] == color)
-            return static_cast<int>(i + 1);
-    colors.push_back(color);
-    return static_cast<int>(colors.size());
 }
 
 // Writes a control word, symbol or escape; lines break only before one, or

@@ -3,6 +3,7 @@
 #include "checked_document.h"
 
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@ private slots:
     void hostile();
     void everyTruncation();
     void randomDamage();
+    void manyFontsAndColours();
     void fuzzerFindings();
 };
 
@@ -108,6 +110,29 @@ void TestRobustness::randomDamage()
         if (rtf::looksLikeRtf(data))
             QVERIFY2(sink.contractProblem().empty(), data.c_str());
     }
+}
+
+// Tens of thousands of fonts and colours, each used once: reading and
+// writing stay linear (a lookup per run that scans the tables would not).
+void TestRobustness::manyFontsAndColours()
+{
+    const int count = 50000;
+    std::string rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < count; ++i)
+        rtf += "{\\f" + std::to_string(i) + "\\fcharset238 F" + std::to_string(i) + ";}";
+    rtf += "}{\\colortbl;";
+    for (int i = 0; i < count; ++i)
+        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256 % 256) + "\\blue7;";
+    rtf += "}";
+    for (int i = 0; i < count; ++i)
+        rtf += "\\f" + std::to_string(i) + "\\cf" + std::to_string(i + 1) + " x";
+    rtf += "}";
+    CheckedDocument first;
+    QCOMPARE(rtf::read(rtf, first), rtf::ReadStatus::Ok);
+    QCOMPARE(first.document.paragraphs().front().runs.size(), std::size_t(count));
+    CheckedDocument second;
+    QCOMPARE(rtf::read(rtf::write(first.document), second), rtf::ReadStatus::Ok);
+    QVERIFY(second.document == first.document);
 }
 
 // Inputs that once crashed the reader under the fuzzer.
