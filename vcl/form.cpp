@@ -4,28 +4,10 @@
 #include "vcl/layout_loader.h"
 #include "vcl/layout_reader.h"
 #include "vcl/main_menu.h"
+#include "vcl/qt_font.h"
 
 #include <QFile>
 #include <QMenuBar>
-
-namespace {
-
-QColor toQColor(TColor color)
-{
-    if (color & 0x80000000u) {
-        switch (color) {
-        case clWindow:
-            return QPalette().color(QPalette::Base);
-        case clWindowText:
-            return QPalette().color(QPalette::Text);
-        default:
-            return QPalette().color(QPalette::Window);
-        }
-    }
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
-} // namespace
 
 TForm::TForm(TComponent *owner) : TComponent(owner), window_(new FormWindow(*this)) {}
 
@@ -96,7 +78,7 @@ void TForm::SetColor(TColor color)
 {
     color_ = color;
     QPalette palette = window_->clientArea()->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
+    palette.setColor(QPalette::Window, ToQColor(color));
     window_->clientArea()->setPalette(palette);
 }
 

@@ -8,7 +8,7 @@
 
 TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, new RichEditWidget)
 {
-    SetTextLimit(max_length_ == 0 ? DefaultTextLimit : max_length_);
+    SetTextLimit(creationTextLimit());
     SetDefaultCharFormat(*editor()->document(), font_);
 }
 

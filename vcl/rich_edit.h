@@ -105,6 +105,8 @@ public:
     void ReplaceDocument(std::unique_ptr<QTextDocument> document);
 
 private:
+    // The limit that each creation of the editor's window sets.
+    int creationTextLimit() const { return max_length_ == 0 ? DefaultTextLimit : max_length_; }
     RichEditWidget *editor() const;
     TextIndex &textIndex();
 

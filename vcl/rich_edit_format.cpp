@@ -44,7 +44,7 @@ void TRichEdit::SetWordWrap(bool wrap)
         return;
     RichEditWidget *edit = editor();
     edit->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    SetTextLimit(max_length_ == 0 ? DefaultTextLimit : max_length_);
+    SetTextLimit(creationTextLimit());
     edit->document()->clearUndoRedoStacks();
     edit->ensureCursorVisible();
 }
