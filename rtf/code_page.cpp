@@ -187,12 +187,4 @@ char16_t CodePage::pair(std::uint8_t lead, std::uint8_t trail) const
     return pairs_ ? pairs_[lead << 8 | trail] : kReplacement;
 }
 
-int CodePage::encode(char16_t c) const
-{
-    if (!reverse_)
-        return -1;
-    int byte = reverse_[c];
-    return byte == 0 ? -1 : byte;
-}
-
 } // namespace rtf

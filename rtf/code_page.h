@@ -38,7 +38,11 @@ public:
 
     // Single-byte pages: the byte that stands for `c`, or -1 when the page
     // has none. Always -1 for other kinds.
-    int encode(char16_t c) const;
+    int encode(char16_t c) const
+    {
+        int byte = reverse_ ? reverse_[c] : 0;
+        return byte == 0 ? -1 : byte;
+    }
 
     // True when every byte below 0x80 stands for the same ASCII character.
     bool asciiCompatible() const { return ascii_compatible_; }

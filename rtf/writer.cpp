@@ -202,19 +202,23 @@ void Writer::State::appendText(std::u16string_view text, const CodePage &page)
     char *const start = paragraph.extend(text.size() * kMostPerUnit);
     char *out = start;
     bool ascii = page.asciiCompatible();
+    // Locals, as stores through `out` could change members for all the
+    // compiler knows, which would reload them for every character.
+    std::size_t col = column;
+    bool delimit = need_delimiter;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (ascii && isPlainAscii(c)) {
-            if (need_delimiter) {
+            if (delimit) {
                 *out++ = ' ';
-                ++column;
-                need_delimiter = false;
+                ++col;
+                delimit = false;
             }
         }
-        if (column >= kLineLength) {
+        if (col >= kLineLength) {
             *out++ = '\r';
             *out++ = '\n';
-            column = 0;
+            col = 0;
         }
         char *token = out;
         if (ascii && isPlainAscii(c)) {
@@ -237,9 +241,11 @@ void Writer::State::appendText(std::u16string_view text, const CodePage &page)
             if (pair)
                 out = appendUnicode(out, text[++i]);
         }
-        column += static_cast<std::size_t>(out - token);
-        need_delimiter = false;
+        col += static_cast<std::size_t>(out - token);
+        delimit = false;
     }
+    column = col;
+    need_delimiter = delimit;
     paragraph.shrink(text.size() * kMostPerUnit - static_cast<std::size_t>(out - start));
 }
 
