@@ -1,5 +1,6 @@
 #include "rtf/tokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -165,11 +166,13 @@ std::size_t Tokenizer::takeTextBytes(char *out, std::size_t capacity)
     char *dest = out;
     char *dest_end = out + capacity;
     while (p < end && dest < dest_end) {
-        auto c = static_cast<unsigned char>(*p);
-        if (!kStopsText[c]) {
+        // Plain bytes, with one bound for both the input and `out`.
+        const char *plain_end = p + std::min(end - p, dest_end - dest);
+        while (p < plain_end && !kStopsText[static_cast<unsigned char>(*p)])
             *dest++ = *p++;
+        if (p == plain_end)
             continue;
-        }
+        auto c = static_cast<unsigned char>(*p);
         if (c == '\r' || c == '\n' || c == '\0') {
             ++p;
             continue;
