@@ -128,7 +128,7 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
 {
     std::string rtf = sampleRtf(static_cast<std::size_t>(size_mb) * 1024 * 1024);
     double input_mb = rtf.size() / kMegabyte;
-    int rounds = size_mb >= 50 ? 3 : 5;
+    int rounds = 5;
 
     double parse_s = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(rtf, sink); });
     rtf::Document document;
