@@ -64,21 +64,41 @@ private:
     std::vector<std::optional<rtf::ParaFormat>> paras_;
 };
 
+bool isBreak(char16_t c) { return c == u'\t' || c == u'\u2028'; }
+
+// The position of the first tab or line separator at or after `from`, or
+// npos. Both are rare, so blocks of text are tested whole first, in a form
+// the compiler turns into vector instructions.
+std::size_t findBreak(std::u16string_view text, std::size_t from)
+{
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = from;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        bool any = false;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            any |= isBreak(text[i + k]);
+        if (any)
+            break;
+    }
+    for (; i < text.size(); ++i) {
+        if (isBreak(text[i]))
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
 // Reports one run, turning its tabs and line separators into their own calls.
 void exportRun(std::u16string_view text, const rtf::CharFormat &format, rtf::Sink &sink)
 {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c != u'\t' && c != u'\u2028')
-            continue;
-        if (i > start)
-            sink.text(text.substr(start, i - start), format);
-        if (c == u'\t')
+    for (std::size_t at = findBreak(text, 0); at != std::u16string_view::npos; at = findBreak(text, start)) {
+        if (at > start)
+            sink.text(text.substr(start, at - start), format);
+        if (text[at] == u'\t')
             sink.tab(format);
         else
             sink.lineBreak(format);
-        start = i + 1;
+        start = at + 1;
     }
     if (start < text.size())
         sink.text(text.substr(start), format);

@@ -131,6 +131,20 @@ void TestDocumentFormats::roundTrip_data()
     }
     {
         rtf::Document d;
+        // Breaks on both sides of the exporter's 16-unit blocks, and at the
+        // very end of a run.
+        d.text(u"fifteen units..", plain);
+        d.tab(plain);
+        d.text(u"sixteen units...", plain);
+        d.lineBreak(plain);
+        d.text(std::u16string(40, u'x'), plain);
+        d.tab(plain);
+        d.tab(plain);
+        d.endDocument({});
+        QTest::newRow("breaks in long runs") << d;
+    }
+    {
+        rtf::Document d;
         // More formats than the builder caches, revisited in turn.
         for (int round = 0; round < 3; ++round) {
             for (int size = 10; size < 60; size += 2)
