@@ -60,5 +60,5 @@ void TRichEdit::ReplaceDocument(std::unique_ptr<QTextDocument> document)
     document->setUndoRedoEnabled(true);
     // The editor deletes the document it showed when it was the editor's own.
     document->setParent(editor());
-    editor()->setDocument(document.release());
+    editor()->showDocument(document.release());
 }

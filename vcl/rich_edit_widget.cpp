@@ -1,5 +1,6 @@
 #include "vcl/rich_edit_widget.h"
 
+#include "vcl/editor_layout.h"
 #include "vcl/rich_edit.h"
 #include "vcl/rich_text_clipboard.h"
 #include "vcl/text_index.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -55,6 +58,30 @@ RichEditWidget::RichEditWidget() : limit_(TRichEdit::DefaultTextLimit)
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
+    installLayout(*document());
+}
+
+void RichEditWidget::showDocument(QTextDocument *document)
+{
+    installLayout(*document);
+    setDocument(document);
+    setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
+}
+
+// While the layout replaces estimated heights by real ones in the
+// background, what the view shows stays in place: a change above the top of
+// the view moves the view with it.
+void RichEditWidget::installLayout(QTextDocument &document)
+{
+    auto *layout = new EditorLayout(&document);
+    layout->setPaintDevice(viewport());
+    document.setDocumentLayout(layout);
+    connect(layout, &EditorLayout::shiftedAbove, this, [this](qreal y, qreal delta) {
+        QScrollBar *bar = verticalScrollBar();
+        if (y <= bar->value())
+            bar->setValue(bar->value() + qRound(delta));
+    });
+    setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
 }
 
 int RichEditWidget::textLength() const

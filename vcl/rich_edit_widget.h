@@ -1,6 +1,8 @@
 // The Qt editor inside TRichEdit: a QTextEdit that keeps to a text limit,
 // hides its selection while unfocused, leaves Tab to focus movement, and
-// copies and pastes RTF (see rich_text_clipboard.h).
+// copies and pastes RTF (see rich_text_clipboard.h), and shows every
+// document through an EditorLayout, which keeps editing and jumping around
+// large documents fast.
 #pragma once
 
 #include <QTextEdit>
@@ -18,6 +20,9 @@ public:
     int textLimit() const { return limit_; }
     // The text's length with each paragraph break counted as two characters.
     int textLength() const;
+    // Shows `document` in place of the current one; the caller keeps
+    // ownership, as with setDocument().
+    void showDocument(QTextDocument *document);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -27,6 +32,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void installLayout(QTextDocument &document);
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);

@@ -1,0 +1,89 @@
+// The editor's document layout: paragraphs one below the other, each laid
+// out only when it is shown, asked about (the caret, a click, a line up or
+// down) or reached by a pass in the background.
+//
+// Qt's own document layout places every paragraph at an absolute height and
+// moves all paragraphs after an edit, and it lays out everything before a
+// paragraph to find where that paragraph is: typing took time in proportion
+// to the text after the caret, and a jump to the end of a document that was
+// just opened laid the whole document out at once. Here a paragraph not yet
+// laid out counts with an estimated height, and the heights sit in a
+// HeightIndex, so that an edit, a jump and a lookup of the paragraph at a
+// height all cost O(log n). Until the background pass is through, the
+// document's height (and the scroll bar) is partly estimated; the pass
+// reports every change of height above a point through shiftedAbove(), so
+// that a view can keep what it shows in place.
+//
+// What it draws: the text with its character formats, paragraph alignment,
+// left and right indents, first-line indent, space before and after (the
+// larger of two neighbours' spaces between them), paragraph backgrounds, the
+// selections and the caret. Tables, lists, floating frames and page breaks
+// are not laid out; the editor never makes them.
+#pragma once
+
+#include "vcl/height_index.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTimer>
+
+class QTextBlock;
+
+class EditorLayout : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+    // Read and written by the text control of QTextEdit, in pixels.
+    Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
+public:
+    // Lays out `document`, which must outlive it; install it with
+    // QTextDocument::setDocumentLayout, which gives the document ownership.
+    explicit EditorLayout(QTextDocument *document);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    int cursorWidth() const { return cursor_width_; }
+    void setCursorWidth(int width) { cursor_width_ = width; }
+    // Whether every paragraph is laid out (no height is an estimate).
+    bool isComplete() const { return estimated_ == 0; }
+
+signals:
+    // The background pass changed the heights of paragraphs that all ended
+    // above `y` (in the coordinates before the change) by `delta` pixels in
+    // all; documentSizeChanged has been emitted already.
+    void shiftedAbove(qreal y, qreal delta);
+
+protected:
+    void documentChanged(int from, int removed, int added) override;
+
+private:
+    void relayoutAll();
+    void layOutInBackground();
+    // Lays `block` (number `number`) out when its height is an estimate and
+    // places it at its current height; returns its height in 1/64 pixel.
+    std::int64_t ensureLaidOut(const QTextBlock &block, int number) const;
+    std::int64_t layOut(const QTextBlock &block) const;
+    std::int64_t estimate(const QTextBlock &block) const;
+    void place(const QTextBlock &block, int number) const;
+    void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
+    // Reports a change of size made while drawing or answering a query,
+    // once control is back in the event loop.
+    void reportSizeLater() const;
+    qreal pageWidth() const;
+
+    // Laying out happens inside the const queries that ask for it.
+    mutable HeightIndex heights_;       // per paragraph, 1/64 pixel
+    mutable std::vector<bool> exact_;   // per paragraph: laid out, not estimated
+    mutable int estimated_ = 0;         // paragraphs whose height is an estimate
+    mutable qreal widest_ = 0;          // the widest line laid out, in pixels
+    mutable qreal line_estimate_ = 0;   // pixels, one line of the default font
+    mutable qreal char_estimate_ = 0;   // pixels, its average character
+    mutable QSizeF reported_;           // the size last given by documentSizeChanged
+    mutable QTimer size_report_;
+    QTimer background_;
+    int background_from_ = 0;           // no estimate lies before this paragraph
+    qreal width_ = -1;                  // the page width the heights were made for
+    int cursor_width_ = 1;
+};
