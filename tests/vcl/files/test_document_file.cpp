@@ -96,6 +96,7 @@ private slots:
     void roundTripThroughFile();
     void savesRtfUnderAnyName_data();
     void savesRtfUnderAnyName();
+    void longPath();
     void replacesKeepingPermissionBits();
     void writesThroughSymbolicLink();
     void saveFailures_data();
@@ -244,6 +245,18 @@ void TestDocumentFile::savesRtfUnderAnyName()
     const QByteArray bytes = fileBytes(path(name));
     QVERIFY2(bytes.startsWith("{\\rtf1"), bytes.left(40).constData());
     QVERIFY(bytes.endsWith("}\r\n"));
+}
+
+void TestDocumentFile::longPath()
+{
+    // Far beyond the 260 characters that some systems allow a path.
+    const QString folder = path(QString(120, u'a') + u'/' + QString(120, u'b') + u'/' + QString(120, u'c'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + u"/dokument.rtf"_qs;
+    QVERIFY(file.size() > 400);
+    const std::unique_ptr<QTextDocument> original = formattedDocument();
+    writeDocumentFile(*original, str(file));
+    QVERIFY(sameContent(*readDocumentFile(str(file)), *original));
 }
 
 void TestDocumentFile::replacesKeepingPermissionBits()
