@@ -27,20 +27,34 @@ std::int64_t toUnits(qreal pixels) { return std::llround(pixels * units_per_pixe
 qreal toPixels(std::int64_t units) { return qreal(units) / units_per_pixel; }
 
 // The space above a paragraph: the larger of its own space before and the
-// space after the paragraph above it.
+// space after the paragraph above it. As in Qt's own layout, the first
+// paragraph's space before and the last one's space after are left out:
+// the document margin stands in for them.
 qreal spaceAbove(const QTextBlock &block)
 {
-    qreal space = block.blockFormat().topMargin();
-    if (const QTextBlock previous = block.previous(); previous.isValid())
-        space = std::max(space, previous.blockFormat().bottomMargin());
-    return space;
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return 0;
+    return std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin());
 }
 
-// The space below the last paragraph; none below the others, whose space
-// after counts in the space above the next.
-qreal spaceBelow(const QTextBlock &block)
+// A line that does not fit even when broken at words: Qt's own layout
+// breaks it anywhere, or lets it run as wide as its text, and breaks the
+// following lines at words only. The same is done here, so that lines break
+// where they did.
+void widenLine(QTextLayout &layout, QTextLine &line, QTextOption &option)
 {
-    return block.next().isValid() ? 0 : block.blockFormat().bottomMargin();
+    const bool words_or_anywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const qreal width = line.width();
+    if (words_or_anywhere) {
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+    }
+    line.setLineWidth(std::max(line.naturalTextWidth(), width));
+    if (words_or_anywhere) {
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+    }
 }
 
 qreal lineAdvance(const QTextLine &line)
@@ -87,15 +101,22 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid() || block.document() != document())
         return {};
-    ensureLaidOut(block, block.blockNumber());
+    keepUpWithDocument();
+    const int number = block.blockNumber();
+    layOutScreenAbove(block, number);
+    ensureLaidOut(block, number);
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position());
     return rect;
 }
 
+// As Qt's own layout answers: a point in the space above a paragraph's
+// text hits its start, one below the last paragraph's text its end, and
+// one beside a line the nearest place in that line.
 int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    keepUpWithDocument();
     const qreal margin = document()->documentMargin();
     const int number = heights_.at(toUnits(point.y() - margin));
     if (number < 0)
@@ -103,23 +124,32 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     const QTextBlock block = document()->findBlockByNumber(number);
     ensureLaidOut(block, number);
     const QTextLayout *layout = block.layout();
-    if (layout->lineCount() == 0)
-        return block.position();
-    const QPointF at = point - layout->position();
-    QTextLine line = layout->lineAt(layout->lineCount() - 1);
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        if (at.y() < layout->lineAt(i).rect().bottom()) {
-            line = layout->lineAt(i);
-            break;
-        }
+    const QRectF text = layout->boundingRect().translated(layout->position());
+    if (point.y() < text.top()) {
+        // The bottom edge of the paragraph above still belongs to it.
+        const QTextBlock previous = block.previous();
+        if (previous.isValid() && point.y() <= blockBoundingRect(previous).bottom())
+            return accuracy == Qt::ExactHit ? -1 : block.position() - 1;
+        return accuracy == Qt::ExactHit ? -1 : block.position();
     }
-    if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(at))
-        return -1;
-    return block.position() + line.xToCursor(at.x());
+    if (point.y() > text.bottom())
+        return accuracy == Qt::ExactHit ? -1 : block.position() + block.length() - 1;
+    const QPointF at = point - layout->position();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.bottom() <= at.y() && i + 1 < layout->lineCount())
+            continue;
+        if (accuracy == Qt::ExactHit)
+            return rect.contains(at) ? block.position() + line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
+        return block.position() + line.xToCursor(at.x());
+    }
+    return block.position();
 }
 
 void EditorLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    keepUpWithDocument();
     const qreal margin = document()->documentMargin();
     const QRectF clip = context.clip.isValid() ? context.clip : frameBoundingRect(document()->rootFrame());
     int number = heights_.at(toUnits(clip.top() - margin));
@@ -225,6 +255,16 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     emit update(QRectF(0, rect_top, INT_MAX, rect_bottom - rect_top));
 }
 
+// Within an edit block (QTextEdit's setPlainText selects the new text in
+// the same block, for instance), the document may be asked about before it
+// reports its change: paragraphs added or removed meanwhile make every
+// height an estimate again.
+void EditorLayout::keepUpWithDocument() const
+{
+    if (heights_.size() != document()->blockCount())
+        const_cast<EditorLayout *>(this)->relayoutAll();
+}
+
 // Every paragraph gets an estimate; the ones shown are laid out as they are
 // drawn, the others by the background pass.
 void EditorLayout::relayoutAll()
@@ -272,6 +312,17 @@ std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) co
     return heights_.height(number);
 }
 
+// The paragraphs shown above a paragraph that the view scrolls to are laid
+// out with it: laying them out as they are drawn would move the paragraph
+// after the view has been placed.
+void EditorLayout::layOutScreenAbove(QTextBlock block, int number) const
+{
+    const std::int64_t screen = toUnits(paintDevice() ? paintDevice()->height() : 0);
+    std::int64_t covered = 0;
+    while (covered < screen && (block = block.previous()).isValid())
+        covered += ensureLaidOut(block, --number);
+}
+
 void EditorLayout::place(const QTextBlock &block, int number) const
 {
     const qreal margin = document()->documentMargin();
@@ -306,14 +357,17 @@ std::int64_t EditorLayout::layOut(const QTextBlock &block) const
             break;
         line.setLeadingIncluded(true);
         const qreal indent = first ? format.textIndent() : 0;
-        line.setLineWidth(std::max<qreal>(width - indent, 0));
+        const qreal line_width = std::max<qreal>(width - indent, 0);
+        line.setLineWidth(line_width);
+        if (line.naturalTextWidth() > line_width)
+            widenLine(*layout, line, option);
         line.setPosition(QPointF(left + indent, y));
         bottom = y + line.height();
         y += lineAdvance(line);
         widest_ = std::max(widest_, 2 * margin + left + indent + line.naturalTextWidth() + format.rightMargin());
     }
     layout->endLayout();
-    return toUnits(spaceAbove(block) + std::max(y, bottom) + spaceBelow(block));
+    return toUnits(spaceAbove(block) + std::max(y, bottom));
 }
 
 void EditorLayout::reportSizeLater() const
@@ -326,6 +380,7 @@ void EditorLayout::reportSizeLater() const
 // height is an estimate.
 void EditorLayout::layOutInBackground()
 {
+    keepUpWithDocument();
     QElapsedTimer clock;
     clock.start();
     int number = background_from_;

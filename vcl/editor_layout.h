@@ -59,6 +59,7 @@ protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
+    void keepUpWithDocument() const;
     void relayoutAll();
     void layOutInBackground();
     // Lays `block` (number `number`) out when its height is an estimate and
@@ -66,6 +67,7 @@ private:
     std::int64_t ensureLaidOut(const QTextBlock &block, int number) const;
     std::int64_t layOut(const QTextBlock &block) const;
     std::int64_t estimate(const QTextBlock &block) const;
+    void layOutScreenAbove(QTextBlock block, int number) const;
     void place(const QTextBlock &block, int number) const;
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
     // Reports a change of size made while drawing or answering a query,

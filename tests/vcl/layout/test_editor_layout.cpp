@@ -1,0 +1,232 @@
+// The editor's document layout places paragraphs and lines exactly where
+// Qt's own layout places them, before and after edits, answers hit tests as
+// Qt's does, and in the editor widget keeps the caret in view while a large
+// document is laid out in the background after a jump to its end.
+#include "vcl/editor_layout.h"
+#include "vcl/rich_edit_widget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr qreal page_width = 300;
+
+// One paragraph of `words` words, so that paragraphs wrap differently.
+QString paragraph(int number, int words)
+{
+    QString text;
+    for (int i = 0; i < words; ++i)
+        text += u"słowo%1 "_qs.arg((number * 7 + i) % 13);
+    return text;
+}
+
+QString plainParagraphs(int count)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < count; ++i)
+        paragraphs << paragraph(i, i % 17);
+    return paragraphs.join(u'\n');
+}
+
+// Alignment, indents, spaces before and after, a first-line indent, a
+// larger font, an in-paragraph line break and empty paragraphs.
+const char formatted_html[] =
+    "<p>Zwykły akapit, dość długi, aby zawinąć się co najmniej raz albo dwa razy w oknie.</p>"
+    "<p align=center style='margin-top:12px'><b>Wyśrodkowany</b> i <i>kursywa</i></p>"
+    "<p align=right style='margin-bottom:20px'>Do prawej</p>"
+    "<p style='margin-left:40px; margin-right:30px; text-indent:20px'>Wcięty z lewej i z prawej, z wcięciem"
+    " pierwszego wiersza, na tyle długi, że zawija się w wąskim oknie.</p>"
+    "<p></p><p><span style='font-size:24pt'>Duże</span> litery<br>i nowy wiersz</p><p></p>"
+    "<p align=justify>Wyjustowany akapit, który ma kilka wierszy, bo jest długi i zawija się wiele razy.</p>";
+
+// A document of our layout and its copy under Qt's own layout, both at the
+// page width and with the text options given.
+struct Pair {
+    std::unique_ptr<QTextDocument> ours;
+    std::unique_ptr<QTextDocument> qt;
+
+    explicit Pair(const std::function<void(QTextDocument &)> &fill, QTextOption::WrapMode wrap)
+        : ours(std::make_unique<QTextDocument>()), qt(std::make_unique<QTextDocument>())
+    {
+        ours->setDocumentLayout(new EditorLayout(ours.get()));
+        for (QTextDocument *document : {ours.get(), qt.get()}) {
+            QTextOption option = document->defaultTextOption();
+            option.setWrapMode(wrap);
+            document->setDefaultTextOption(option);
+            document->setPageSize(QSizeF(page_width, -1));
+            fill(*document);
+        }
+    }
+
+    // Qt's layout of the same content as ours now has.
+    void copyBack()
+    {
+        const QTextOption option = qt->defaultTextOption();
+        qt.reset(ours->clone());
+        qt->setDefaultTextOption(option);
+        qt->setPageSize(QSizeF(page_width, -1));
+    }
+};
+
+bool near(qreal a, qreal b) { return qAbs(a - b) < 0.01; }
+
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) && near(a.height(), b.height());
+}
+
+// Every paragraph's rectangle and every line's place, and the document's
+// size, are the same under both layouts.
+void compareLayouts(QTextDocument &ours, QTextDocument &qt)
+{
+    QCOMPARE(ours.blockCount(), qt.blockCount());
+    QTextBlock theirs = qt.begin();
+    for (QTextBlock block = ours.begin(); block.isValid(); block = block.next(), theirs = theirs.next()) {
+        const QRectF ours_rect = ours.documentLayout()->blockBoundingRect(block);
+        const QRectF qt_rect = qt.documentLayout()->blockBoundingRect(theirs);
+        if (!sameRect(ours_rect, qt_rect))
+            QFAIL(qPrintable(u"paragraph %1: %2,%3 %4x%5 instead of %6,%7 %8x%9"_qs.arg(block.blockNumber())
+                                 .arg(ours_rect.x()).arg(ours_rect.y()).arg(ours_rect.width()).arg(ours_rect.height())
+                                 .arg(qt_rect.x()).arg(qt_rect.y()).arg(qt_rect.width()).arg(qt_rect.height())));
+        QCOMPARE(block.layout()->lineCount(), theirs.layout()->lineCount());
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            QVERIFY2(sameRect(block.layout()->lineAt(i).rect(), theirs.layout()->lineAt(i).rect()),
+                     qPrintable(u"paragraph %1, line %2"_qs.arg(block.blockNumber()).arg(i)));
+    }
+    QVERIFY2(near(ours.size().height(), qt.size().height()),
+             qPrintable(u"height %1 instead of %2"_qs.arg(ours.size().height()).arg(qt.size().height())));
+}
+
+void typeKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+}
+
+} // namespace
+
+class TestEditorLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void matchesQtLayout_data();
+    void matchesQtLayout();
+    void editsKeepPlacesExact();
+    void hitTestsAnswerAsQtLayout();
+    void caretStaysInViewAfterJumpToEnd();
+};
+
+void TestEditorLayout::matchesQtLayout_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("wrap");
+    const int word_wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    QTest::newRow("plain, wrapping") << false << word_wrap;
+    QTest::newRow("plain, no wrap") << false << int(QTextOption::NoWrap);
+    QTest::newRow("formatted, wrapping") << true << word_wrap;
+    QTest::newRow("formatted, no wrap") << true << int(QTextOption::NoWrap);
+}
+
+void TestEditorLayout::matchesQtLayout()
+{
+    QFETCH(bool, html);
+    QFETCH(int, wrap);
+    Pair pair(
+        [html](QTextDocument &document) {
+            if (html)
+                document.setHtml(QString::fromUtf8(formatted_html));
+            else
+                document.setPlainText(plainParagraphs(60));
+        },
+        QTextOption::WrapMode(wrap));
+    compareLayouts(*pair.ours, *pair.qt);
+}
+
+// Typing, a new paragraph, a removed run of paragraphs, a large insertion
+// (laid out later) and undoing each: every paragraph stays where Qt's
+// layout of the same content puts it.
+void TestEditorLayout::editsKeepPlacesExact()
+{
+    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(formatted_html)); },
+              QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(pair.ours.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u"\n"_qs + plainParagraphs(40));
+    const std::vector<std::pair<const char *, std::function<void(QTextCursor &)>>> edits{
+        {"a character at the top", [](QTextCursor &c) { c.setPosition(0); c.insertText(u"x"_qs); }},
+        {"a word that rewraps", [](QTextCursor &c) { c.setPosition(30); c.insertText(u" wrapping words "_qs); }},
+        {"a paragraph break", [](QTextCursor &c) { c.setPosition(50); c.insertBlock(); }},
+        {"paragraphs removed",
+         [](QTextCursor &c) {
+             c.setPosition(10);
+             c.setPosition(200, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"many paragraphs pasted", [](QTextCursor &c) { c.setPosition(5); c.insertText(plainParagraphs(150)); }},
+        {"a format over paragraphs",
+         [](QTextCursor &c) {
+             c.setPosition(100);
+             c.setPosition(400, QTextCursor::KeepAnchor);
+             QTextBlockFormat format;
+             format.setLeftMargin(25);
+             format.setBottomMargin(9);
+             c.mergeBlockFormat(format);
+         }},
+        {"all undone", [](QTextCursor &c) { while (c.document()->isUndoAvailable()) c.document()->undo(); }},
+    };
+    for (const auto &[what, edit] : edits) {
+        edit(cursor);
+        pair.copyBack();
+        compareLayouts(*pair.ours, *pair.qt);
+        if (QTest::currentTestFailed())
+            QFAIL(what);
+    }
+}
+
+void TestEditorLayout::hitTestsAnswerAsQtLayout()
+{
+    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(formatted_html)); },
+              QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QSizeF size = pair.qt->size();
+    for (qreal y = -10; y < size.height() + 20; y += 3) {
+        for (qreal x = -10; x < size.width() + 20; x += 7) {
+            const QPointF point(x, y);
+            const int ours = pair.ours->documentLayout()->hitTest(point, Qt::FuzzyHit);
+            const int qt = pair.qt->documentLayout()->hitTest(point, Qt::FuzzyHit);
+            if (ours != qt)
+                QFAIL(qPrintable(u"at %1,%2: %3 instead of %4"_qs.arg(x).arg(y).arg(ours).arg(qt)));
+        }
+    }
+}
+
+// Right after a large text is set, Ctrl+End shows the caret at once; while
+// the paragraphs above are laid out in the background and their heights
+// change, the view moves with them and the caret stays in view.
+void TestEditorLayout::caretStaysInViewAfterJumpToEnd()
+{
+    RichEditWidget editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(plainParagraphs(20000));
+    typeKey(&editor, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const auto caretShown = [&] { return editor.viewport()->rect().contains(editor.cursorRect().center()); };
+    QVERIFY(caretShown());
+    const auto *layout = qobject_cast<const EditorLayout *>(editor.document()->documentLayout());
+    QVERIFY(layout);
+    QVERIFY(!layout->isComplete());
+    QTRY_VERIFY_WITH_TIMEOUT(layout->isComplete(), 60000);
+    QVERIFY(caretShown());
+}
+
+QTEST_MAIN(TestEditorLayout)
+#include "test_editor_layout.moc"
