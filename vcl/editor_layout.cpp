@@ -201,7 +201,6 @@ void EditorLayout::drawBlock(QPainter *painter, const PaintContext &context, con
 
 void EditorLayout::documentChanged(int from, int removed, int added)
 {
-    Q_UNUSED(removed);
     const QTextDocument &document = *this->document();
     const int count = document.blockCount();
     const QTextBlock first = document.findBlock(from);
