@@ -224,8 +224,29 @@ void EditorLayout::documentChanged(int from, int removed, int added)
 
     const std::int64_t old_top = heights_.top(first_number);
     const std::int64_t old_bottom = heights_.top(first_number + old_count);
-    estimated_ -= int(std::count(exact_.begin() + first_number, exact_.begin() + first_number + old_count, false));
-    exact_.erase(exact_.begin() + first_number, exact_.begin() + first_number + old_count);
+    replaceParagraphs(first, old_count, new_count);
+
+    const qreal margin = document.documentMargin();
+    const std::int64_t new_bottom = heights_.top(first_number + new_count);
+    const qreal rect_top = margin + toPixels(old_top);
+    const qreal rect_bottom = new_bottom == old_bottom ? margin + toPixels(new_bottom) : qreal(INT_MAX);
+    const QSizeF size = documentSize();
+    if (size != reported_) {
+        reported_ = size;
+        emit documentSizeChanged(size);
+    }
+    emit update(QRectF(0, rect_top, INT_MAX, rect_bottom - rect_top));
+}
+
+// Puts the `new_count` paragraphs from `first` on in the place of the
+// `old_count` paragraphs that were there: laid out at once when they are
+// few, estimated and left to the background pass otherwise.
+void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int new_count)
+{
+    const int first_number = first.blockNumber();
+    const auto begin = exact_.begin() + first_number;
+    estimated_ -= int(std::count(begin, begin + old_count, false));
+    exact_.erase(begin, begin + old_count);
     exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
     estimated_ += new_count;
     if (old_count != new_count)
@@ -241,17 +262,6 @@ void EditorLayout::documentChanged(int from, int removed, int added)
     background_from_ = std::min(background_from_, first_number);
     if (estimated_ > 0)
         background_.start();
-
-    const qreal margin = document.documentMargin();
-    const std::int64_t new_bottom = heights_.top(first_number + new_count);
-    const qreal rect_top = margin + toPixels(old_top);
-    const qreal rect_bottom = new_bottom == old_bottom ? margin + toPixels(new_bottom) : qreal(INT_MAX);
-    const QSizeF size = documentSize();
-    if (size != reported_) {
-        reported_ = size;
-        emit documentSizeChanged(size);
-    }
-    emit update(QRectF(0, rect_top, INT_MAX, rect_bottom - rect_top));
 }
 
 // Within an edit block (QTextEdit's setPlainText selects the new text in

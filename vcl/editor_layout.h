@@ -60,6 +60,7 @@ protected:
 
 private:
     void keepUpWithDocument() const;
+    void replaceParagraphs(const QTextBlock &first, int old_count, int new_count);
     void relayoutAll();
     void layOutInBackground();
     // Lays `block` (number `number`) out when its height is an estimate and
