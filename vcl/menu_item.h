@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class QAction;
-class QMenu;
 
 class TMenuItem : public TComponent {
     Q_OBJECT
