@@ -6,7 +6,6 @@
 
 #include <vector>
 
-
 class TMenuItem : public TComponent {
     Q_OBJECT
 public:
