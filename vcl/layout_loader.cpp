@@ -69,7 +69,7 @@ public:
         return value.text;
     }
 
-    // A name among `names`, as the index into it.
+    // The value that `names` pairs with the name given; fails for any other.
     template <class Enum, size_t N>
     Enum choice(const LayoutValue &value, const std::pair<const char *, Enum> (&names)[N]) const
     {
