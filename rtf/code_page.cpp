@@ -108,6 +108,10 @@ const CodePage &CodePage::get(int number)
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
     std::lock_guard lock(mutex);
+    // Pages built already are found before iconvName() builds its string:
+    // the reader asks at every change of font.
+    if (auto built = pages.find(number); built != pages.end())
+        return *built->second;
     if (number != kSymbolCodePage && number != kUtf8CodePage && iconvName(number).empty())
         number = kFallbackCodePage;
     auto &page = pages[number];

@@ -55,7 +55,7 @@ void FontTable::endEntry()
     if (!open_)
         return;
     decodePendingBytes();
-    current_.name = utf16ToUtf8(trimSpaces(name_));
+    current_.name = utf16ToUtf8(trimSpaces(name_.view()));
     name_.clear();
     open_ = false;
     auto [it, added] = index_.try_emplace(current_.number, fonts_.size());

@@ -53,7 +53,7 @@ private:
     FontEntry current_;
     bool open_ = false;        // an entry has begun and its name is not complete
     std::string raw_name_;     // name bytes not decoded yet
-    std::u16string name_;      // the name decoded so far
+    Buffer<char16_t> name_;    // the name decoded so far
     unsigned generation_ = 0;
     int document_page_ = kFallbackCodePage;
 };

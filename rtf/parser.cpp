@@ -21,12 +21,25 @@ Parser::Parser(std::string_view data, Sink &sink)
 void Parser::run()
 {
     while (!done_) {
+        if (bodyTextFollows()) {
+            output_.takeText(tokenizer_, state().chars);
+            ignorable_ = false;
+            continue;
+        }
         Token token = tokenizer_.next();
         if (token.kind == TokenKind::End)
             break;
         handle(token);
     }
     output_.endDocument(state().paragraph);
+}
+
+// Whether the body's text comes next and may go to the output without a
+// token: what handle() would do with it, and no more.
+bool Parser::bodyTextFollows()
+{
+    return !group_start_ && fallback_left_ == 0 && state().destination == Destination::Body &&
+           tokenizer_.atPlainText();
 }
 
 void Parser::handle(const Token &token)
@@ -296,12 +309,7 @@ void Parser::bodyBytes(const Token &token)
         output_.bytes(token.data, state().chars);
     else
         output_.byte(token.byte, state().chars);
-    std::size_t taken;
-    do {
-        taken = tokenizer_.takeTextBytes(bytes_.data(), bytes_.size());
-        if (taken > 0)
-            output_.bytes(std::string_view(bytes_.data(), taken), state().chars);
-    } while (taken == bytes_.size());
+    output_.takeText(tokenizer_, state().chars);
 }
 
 void Parser::hexByte(std::uint8_t data)

@@ -9,7 +9,6 @@
 #include "rtf/tokenizer.h"
 
 #include <cstddef>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +29,7 @@ private:
     static constexpr std::size_t kMaxDepth = 10000;
 
     GroupState &state() { return stack_.back(); }
+    bool bodyTextFollows();
     void handle(const Token &token);
     void openGroup();
     void closeGroup();
@@ -57,7 +57,6 @@ private:
     bool ignorable_ = false;         // {\* seen: an unknown word next skips the group
     int footnotes_ = 0;              // footnote marks met in the body
     bool done_ = false;              // the outer group has closed
-    std::array<char, 4096> bytes_;   // body bytes on their way from the input to the output
 };
 
 } // namespace rtf

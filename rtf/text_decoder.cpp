@@ -4,7 +4,7 @@ namespace rtf {
 namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
-void appendCodePoint(std::uint32_t cp, std::u16string &out)
+void appendCodePoint(std::uint32_t cp, Buffer<char16_t> &out)
 {
     if (cp < 0x10000) {
         out.push_back(static_cast<char16_t>(cp));
@@ -16,7 +16,7 @@ void appendCodePoint(std::uint32_t cp, std::u16string &out)
 }
 } // namespace
 
-void TextDecoder::setCodePage(const CodePage &page, std::u16string &out)
+void TextDecoder::setCodePage(const CodePage &page, Buffer<char16_t> &out)
 {
     if (&page == page_)
         return;
@@ -24,7 +24,7 @@ void TextDecoder::setCodePage(const CodePage &page, std::u16string &out)
     page_ = &page;
 }
 
-void TextDecoder::finish(std::u16string &out)
+void TextDecoder::finish(Buffer<char16_t> &out)
 {
     // A lead byte left alone is most often a windows-1252 character in a
     // font that claims a double-byte charset (list bullets do this).
@@ -36,12 +36,10 @@ void TextDecoder::finish(std::u16string &out)
     missing_bytes_ = 0;
 }
 
-void TextDecoder::decode(std::string_view bytes, std::u16string &out)
+void TextDecoder::decode(std::string_view bytes, Buffer<char16_t> &out)
 {
     if (page_->kind() == CodePage::Kind::SingleByte) {
-        std::size_t start = out.size();
-        out.resize(start + bytes.size());
-        char16_t *dest = out.data() + start;
+        char16_t *dest = out.extend(bytes.size());
         for (char c : bytes)
             *dest++ = page_->single(static_cast<std::uint8_t>(c));
         return;
@@ -50,7 +48,7 @@ void TextDecoder::decode(std::string_view bytes, std::u16string &out)
         decodeByte(static_cast<std::uint8_t>(c), out);
 }
 
-void TextDecoder::decodeByte(std::uint8_t byte, std::u16string &out)
+void TextDecoder::decodeByte(std::uint8_t byte, Buffer<char16_t> &out)
 {
     switch (page_->kind()) {
     case CodePage::Kind::SingleByte:
@@ -73,7 +71,7 @@ void TextDecoder::decodeByte(std::uint8_t byte, std::u16string &out)
     }
 }
 
-void TextDecoder::decodeUtf8(std::uint8_t byte, std::u16string &out)
+void TextDecoder::decodeUtf8(std::uint8_t byte, Buffer<char16_t> &out)
 {
     if (missing_bytes_ > 0) {
         if ((byte & 0xC0) == 0x80) {

@@ -3,10 +3,10 @@
 // arrives, since RTF may split a character across \'hh escapes and text.
 #pragma once
 
+#include "rtf/buffer.h"
 #include "rtf/code_page.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace rtf {
@@ -19,21 +19,21 @@ public:
 
     // Switches to `page`; an incomplete character of the old page is first
     // ended as finish() does.
-    void setCodePage(const CodePage &page, std::u16string &out);
+    void setCodePage(const CodePage &page, Buffer<char16_t> &out);
 
     // Appends the characters of `bytes` to `out`.
-    void decode(std::string_view bytes, std::u16string &out);
-    void decodeByte(std::uint8_t byte, std::u16string &out);
+    void decode(std::string_view bytes, Buffer<char16_t> &out);
+    void decodeByte(std::uint8_t byte, Buffer<char16_t> &out);
 
     // True while the start of a character waits for its remaining bytes.
     bool pending() const { return pending_bytes_ != 0; }
 
     // Ends an incomplete character, if any: a lone lead byte of a
     // double-byte page as its windows-1252 character, anything else as U+FFFD.
-    void finish(std::u16string &out);
+    void finish(Buffer<char16_t> &out);
 
 private:
-    void decodeUtf8(std::uint8_t byte, std::u16string &out);
+    void decodeUtf8(std::uint8_t byte, Buffer<char16_t> &out);
 
     const CodePage *page_;
     std::uint8_t lead_ = 0;       // double-byte pages: the waiting lead byte

@@ -48,7 +48,7 @@ void TextOutput::flushText()
 {
     if (text_.empty())
         return;
-    sink_.text(text_, formats_.format(text_chars_));
+    sink_.text(text_.view(), formats_.format(text_chars_));
     text_.clear();
 }
 
@@ -59,6 +59,42 @@ void TextOutput::bytes(std::string_view data, const CharState &chars)
     prepareText(chars);
     decoder_.setCodePage(formats_.codePage(chars), text_);
     decoder_.decode(data, text_);
+}
+
+void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars)
+{
+    std::size_t taken;
+    do {
+        if (pending_high_ != 0)
+            settle(chars);
+        prepareText(chars);
+        const CodePage &page = formats_.codePage(chars);
+        decoder_.setCodePage(page, text_);
+        if (page.kind() == CodePage::Kind::SingleByte) {
+            char16_t *room = text_.extend(kChunk);
+            taken = tokenizer.takeText(room, kChunk, textTable(page));
+            text_.shrink(kChunk - taken);
+        } else {
+            static const TextTable<char> kBytes = makeTextTable<char>([](std::uint8_t b) { return char(b); });
+            if (!bytes_)
+                bytes_ = std::make_unique_for_overwrite<char[]>(kChunk);
+            taken = tokenizer.takeText(bytes_.get(), kChunk, kBytes);
+            decoder_.decode(std::string_view(bytes_.get(), taken), text_);
+        }
+    } while (taken == kChunk);
+}
+
+const TextTable<char16_t> &TextOutput::textTable(const CodePage &page)
+{
+    if (&page != table_page_) {
+        auto &table = tables_[&page];
+        if (!table)
+            table = std::make_unique<TextTable<char16_t>>(
+                makeTextTable<char16_t>([&page](std::uint8_t b) { return page.single(b); }));
+        table_page_ = &page;
+        table_ = table.get();
+    }
+    return *table_;
 }
 
 void TextOutput::byte(std::uint8_t data, const CharState &chars)

@@ -7,10 +7,12 @@
 #include "rtf/group_state.h"
 #include "rtf/sink.h"
 #include "rtf/text_decoder.h"
+#include "rtf/tokenizer.h"
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace rtf {
 
@@ -21,6 +23,11 @@ public:
     // Text bytes in the code page of `chars`'s font.
     void bytes(std::string_view data, const CharState &chars);
     void byte(std::uint8_t data, const CharState &chars);
+
+    // Takes body text in `chars` from `tokenizer` for as long as it comes as
+    // text (Tokenizer::takeText()); single-byte code pages are decoded on the
+    // way, in the same pass.
+    void takeText(Tokenizer &tokenizer, const CharState &chars);
 
     // One UTF-16 unit; halves of a surrogate pair may come in two calls,
     // and a half without its partner becomes U+FFFD.
@@ -42,19 +49,27 @@ public:
 
 private:
     static constexpr std::size_t kMaxRunUnits = 1 << 15;
+    // Units or bytes taken from the tokenizer at a time.
+    static constexpr std::size_t kChunk = 4096;
 
     void prepareText(const CharState &chars);
     void settle(const CharState &chars);
     void flushText();
+    const TextTable<char16_t> &textTable(const CodePage &page);
 
     Sink &sink_;
     FormatResolver &formats_;
     TextDecoder decoder_;
-    std::u16string text_;          // text not yet given to the sink
+    Buffer<char16_t> text_;        // text not yet given to the sink
     CharState text_chars_;         // the format of text_
     char16_t pending_high_ = 0;    // a high surrogate waiting for its low half
     int pending_cells_ = 0;        // tabs owed for cells that ended
     bool paragraph_started_ = false;
+    // The tables of the single-byte pages met so far; `table_` is the last one's.
+    std::unordered_map<const CodePage *, std::unique_ptr<TextTable<char16_t>>> tables_;
+    const CodePage *table_page_ = nullptr;
+    const TextTable<char16_t> *table_ = nullptr;
+    std::unique_ptr<char[]> bytes_;  // text of other pages on its way to the decoder
 };
 
 } // namespace rtf

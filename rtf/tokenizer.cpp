@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 namespace {
 
-// Bytes that end a run of plain text.
 constexpr std::array<bool, 256> kStopsText = [] {
     std::array<bool, 256> stops{};
-    for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\t', '\0'})
-        stops[c] = true;
+    for (int c = 0; c < 256; ++c)
+        stops[c] = endsText(static_cast<std::uint8_t>(c));
     return stops;
 }();
 
@@ -31,6 +35,56 @@ constexpr std::array<std::int8_t, 256> kHexValue = [] {
 }();
 
 int hexValue(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kBlock = 16;
+
+// A mask of the bytes in `block` that the ASCII fast path leaves alone (bit
+// i for byte i): those that end text, other control characters, and bytes
+// of 0x80 and up.
+unsigned specialBytes(__m128i block)
+{
+    // Signed: bytes of 0x80 and up are negative, so below 0x20 as well.
+    __m128i special = _mm_cmplt_epi8(block, _mm_set1_epi8(0x20));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(block, _mm_set1_epi8('{')));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(block, _mm_set1_epi8('}')));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+
+void storeBlock(char *dest, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i *>(dest), block); }
+
+void storeBlock(char16_t *dest, __m128i block)
+{
+    __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dest), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dest + 8), _mm_unpackhi_epi8(block, zero));
+}
+
+// Copies plain ASCII bytes as they are, or widened to UTF-16, 16 at a time,
+// up to the first byte that needs a closer look; stops earlier when fewer
+// than 16 bytes or units of room are left. A block is stored whole, beyond
+// its plain bytes, into room that is there.
+template <typename Unit>
+void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end)
+{
+    while (end - p >= kBlock && dest_end - dest >= kBlock) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        unsigned special = specialBytes(block);
+        storeBlock(dest, block);
+        std::ptrdiff_t plain = special == 0 ? kBlock : std::countr_zero(special);
+        p += plain;
+        dest += plain;
+        if (special != 0)
+            return;
+    }
+}
+#else
+template <typename Unit>
+void takeAscii(const char *&, const char *, Unit *&, Unit *)
+{
+}
+#endif
 
 Token simple(TokenKind kind)
 {
@@ -159,17 +213,20 @@ Token Tokenizer::binary(int count)
     return t;
 }
 
-std::size_t Tokenizer::takeTextBytes(char *out, std::size_t capacity)
+template <typename Unit>
+std::size_t Tokenizer::takeText(Unit *out, std::size_t capacity, const TextTable<Unit> &table)
 {
     const char *p = input_.data() + pos_;
-    const char *end = input_.data() + input_.size();
-    char *dest = out;
-    char *dest_end = out + capacity;
+    const char *const end = input_.data() + input_.size();
+    Unit *dest = out;
+    Unit *const dest_end = out + capacity;
     while (p < end && dest < dest_end) {
+        if (table.ascii)
+            takeAscii(p, end, dest, dest_end);
         // Plain bytes, with one bound for both the input and `out`.
-        const char *plain_end = p + std::min(end - p, dest_end - dest);
-        while (p < plain_end && !kStopsText[static_cast<unsigned char>(*p)])
-            *dest++ = *p++;
+        const char *const plain_end = p + std::min(end - p, dest_end - dest);
+        for (Unit unit; p < plain_end && (unit = table.plain[static_cast<unsigned char>(*p)]) != 0; ++p)
+            *dest++ = unit;
         if (p == plain_end)
             continue;
         auto c = static_cast<unsigned char>(*p);
@@ -179,9 +236,11 @@ std::size_t Tokenizer::takeTextBytes(char *out, std::size_t capacity)
         }
         if (c != '\\' || end - p < 2)
             break;
-        char next = p[1];
+        auto next = static_cast<unsigned char>(p[1]);
         if (next == '\\' || next == '{' || next == '}') {
-            *dest++ = next;
+            if (table.escaped[next] == 0)
+                break;
+            *dest++ = table.escaped[next];
             p += 2;
             continue;
         }
@@ -189,15 +248,17 @@ std::size_t Tokenizer::takeTextBytes(char *out, std::size_t capacity)
             break;
         int high = hexValue(p[2]);
         int low = hexValue(p[3]);
-        int byte = high * 16 + low;
-        if (high < 0 || low < 0 || byte == '\t' || byte == '\n' || byte == '\r')
+        if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
             break;
-        *dest++ = static_cast<char>(byte);
+        *dest++ = table.escaped[high * 16 + low];
         p += 4;
     }
     pos_ = static_cast<std::size_t>(p - input_.data());
     return static_cast<std::size_t>(dest - out);
 }
+
+template std::size_t Tokenizer::takeText(char *, std::size_t, const TextTable<char> &);
+template std::size_t Tokenizer::takeText(char16_t *, std::size_t, const TextTable<char16_t> &);
 
 Token Tokenizer::text()
 {

@@ -40,12 +40,12 @@ std::string utf16ToUtf8(std::u16string_view text)
 
 std::u16string utf8ToUtf16(std::string_view text)
 {
-    std::u16string out;
+    Buffer<char16_t> out;
     out.reserve(text.size());
     TextDecoder decoder(CodePage::get(kUtf8CodePage));
     decoder.decode(text, out);
     decoder.finish(out);
-    return out;
+    return std::u16string(out.view());
 }
 
 std::u16string_view trimSpaces(std::u16string_view text)

@@ -17,6 +17,8 @@ private slots:
     void notRtfLeavesSinkAlone();
     void text_data();
     void text();
+    void pieceAnywhereInLongText_data();
+    void pieceAnywhereInLongText();
 };
 
 void TestReader::detection_data()
@@ -155,6 +157,55 @@ void TestReader::text()
     std::string actual;
     READ_TEXT_OR_FAIL(data.toStdString(), actual);
     QCOMPARE(QString::fromStdString(actual), expected);
+}
+
+// Body text is taken many bytes at a time and handed on in chunks; a piece
+// of text that needs a closer look must read the same wherever it falls.
+void TestReader::pieceAnywhereInLongText_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char *name, int code_page, const QByteArray &piece, const QString &expected) {
+        QTest::newRow(name) << code_page << piece << expected;
+    };
+    row("hex escape", 1250, "\\'b9", u"\u0105"_s);
+    row("escaped backslash and braces", 1250, "\\\\\\{\\}", u"\\{}"_s);
+    row("raw 8-bit byte", 1250, "\xb3", u"\u0142"_s);
+    row("raw line end", 1250, "\r\n", u""_s);
+    row("raw control character", 1250, "\x01", u"\u0001"_s);
+    row("DEL", 1250, "\x7f", u"\u007F"_s);
+    row("escaped tab", 1250, "\\'09", u"\t"_s);
+    row("malformed hex escape", 1250, "\\'g", u"g"_s);
+    row("control word", 1250, "\\emdash ", u"\u2014"_s);
+    row("Unicode escape", 1250, "\\u8364?", u"\u20AC"_s);
+    row("double-byte pair", 936, "\\'d6\\'d0", u"\u4E2D"_s);
+    row("double-byte pair, trail byte raw", 936, "\\'d6\xd0", u"\u4E2D"_s);
+    row("UTF-8 sequence", 65001, "\xc5\\'bc", u"\u017C"_s);
+}
+
+void TestReader::pieceAnywhereInLongText()
+{
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, piece);
+    QFETCH(QString, expected);
+    const QByteArray header = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(codePage) + ' ';
+    // Offsets in every place of a 16-byte block, and around 4096 and 32768.
+    QList<int> offsets;
+    for (int i = 0; i < 48; ++i)
+        offsets << i << 4064 + i;
+    for (int i = 0; i < 16; ++i)
+        offsets << 32760 + i;
+    for (int offset : offsets) {
+        for (int repeats : {1, 3}) {
+            QByteArray data = header + QByteArray(offset, 'a') + piece.repeated(repeats) + QByteArray(40, 'b') + '}';
+            std::string actual;
+            READ_TEXT_OR_FAIL(data.toStdString(), actual);
+            QString wanted = QString(offset, u'a') + expected.repeated(repeats) + QString(40, u'b') + u'\n';
+            if (QString::fromStdString(actual) != wanted)
+                QFAIL(qPrintable(u"piece at %1, %2 times"_s.arg(offset).arg(repeats)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReader)
