@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -108,23 +109,40 @@ void exportRun(std::u16string_view text, const rtf::CharFormat &format, rtf::Sin
 
 void exportDocument(const QTextDocument &document, rtf::Sink &sink)
 {
+    exportRange(document, 0, document.characterCount() - 1, sink);
+}
+
+void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &sink)
+{
+    const int last = document.characterCount() - 1;
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, 0, last);
+    if (end < start)
+        std::swap(start, end);
     FormatCache formats(document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.findBlock(start); block.isValid(); block = block.next()) {
         // One copy of the paragraph, in which every run is a slice, rather
         // than one copy per run or one of the whole document.
         const QString text = block.text();
         const std::u16string_view all(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
-        const int start = block.position();
+        const int block_start = block.position();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            exportRun(all.substr(std::size_t(fragment.position() - start), std::size_t(fragment.length())),
-                      formats.charFormat(fragment), sink);
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to)
+                exportRun(all.substr(std::size_t(from - block_start), std::size_t(to - from)),
+                          formats.charFormat(fragment), sink);
         }
-        if (block.next().isValid())
+        // The block's break is at block_start + text.size(); it belongs to
+        // the range only when the range goes past it.
+        if (end > block_start + text.size() && block.next().isValid()) {
             sink.endParagraph(formats.paraFormat(block));
-        else
+        } else {
             sink.endDocument(formats.paraFormat(block));
+            return;
+        }
     }
 }

@@ -1,4 +1,5 @@
-// Handing a QTextDocument's content to an rtf::Sink, for saving it as RTF.
+// Handing a QTextDocument's content, or a range of it, to an rtf::Sink, for
+// saving it as RTF or keeping it on the clipboard.
 #pragma once
 
 #include "rtf/sink.h"
@@ -12,3 +13,11 @@ class QTextDocument;
 // one without a colour or character set the document's (qt_font.h), so
 // that the RTF names the font the editor shows it in.
 void exportDocument(const QTextDocument &document, rtf::Sink &sink);
+
+// The same for the text between document positions `start` and `end` (as a
+// QTextCursor counts them; clipped to the document, swapped when reversed):
+// each paragraph break in the range becomes endParagraph with the format of
+// the block it ends, and the block the range ends in gives endDocument, even
+// when the range holds none of its text. An empty range reports only
+// endDocument.
+void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &sink);

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 
+#include <memory>
+
 namespace {
 
 // The length that `text` adds to the editor when inserted as plain text:
@@ -131,24 +133,28 @@ void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
 
 QMimeData *RichEditWidget::createMimeDataFromSelection() const
 {
-    return rich_text_clipboard::fromSelection(textCursor().selection(), *document());
+    const QTextCursor cursor = textCursor();
+    return rich_text_clipboard::fromRange(*document(), cursor.selectionStart(), cursor.selectionEnd());
 }
 
+// The editor lays out paragraphs of text only, so it takes RTF or plain
+// text and nothing else: not HTML, whose tables, lists, images and frames it
+// could neither show nor save.
 bool RichEditWidget::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasFormat(rich_text_clipboard::kRtfType) || QTextEdit::canInsertFromMimeData(source);
+    return source->hasFormat(rich_text_clipboard::kRtfType) || source->hasText();
 }
 
-// RTF goes first, with its formats; anything else as Qt takes it. A paste
-// that does not fit beeps and is cut short to what fits; nothing already in
-// the editor is removed beyond the selection it replaces.
+// RTF goes first, with its formats, then plain text; pasting and dropping
+// both come here. A paste that does not fit beeps and is cut short to what
+// fits; nothing already in the editor is removed beyond the selection it
+// replaces.
 void RichEditWidget::insertFromMimeData(const QMimeData *source)
 {
     if (std::unique_ptr<QTextDocument> pasted = rich_text_clipboard::readRtf(*source, *document()))
         return insertRtf(*pasted);
-    if (insertedLength(source->text()) <= room())
-        return QTextEdit::insertFromMimeData(source);
-    insertPlainText(*source);
+    if (source->hasText())
+        insertPlainText(source->text());
 }
 
 void RichEditWidget::insertRtf(QTextDocument &pasted)
@@ -170,11 +176,12 @@ void RichEditWidget::insertRtf(QTextDocument &pasted)
     ensureCursorVisible();
 }
 
-void RichEditWidget::insertPlainText(const QMimeData &source)
+void RichEditWidget::insertPlainText(const QString &text)
 {
-    QApplication::beep();
     QString fitting;
-    insertedLength(source.text(), std::max<qint64>(room(), 0), &fitting);
+    insertedLength(text, std::max<qint64>(room(), 0), &fitting);
+    if (fitting.size() < text.size())
+        QApplication::beep();
     if (!fitting.isEmpty())
         textCursor().insertText(fitting);
     ensureCursorVisible();

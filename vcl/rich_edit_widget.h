@@ -1,8 +1,8 @@
 // The Qt editor inside TRichEdit: a QTextEdit that keeps to a text limit,
-// hides its selection while unfocused, leaves Tab to focus movement, and
-// copies and pastes RTF (see rich_text_clipboard.h), and shows every
-// document through an EditorLayout, which keeps editing and jumping around
-// large documents fast.
+// hides its selection while unfocused, leaves Tab to focus movement, copies
+// RTF and plain text and pastes RTF or else plain text (see
+// rich_text_clipboard.h), and shows every document through an EditorLayout,
+// which keeps editing and jumping around large documents fast.
 #pragma once
 
 #include <QTextEdit>
@@ -36,7 +36,7 @@ private:
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
-    void insertPlainText(const QMimeData &source);
+    void insertPlainText(const QString &text);
 
     int limit_;
 };

@@ -1,5 +1,6 @@
 #include "vcl/rich_text_clipboard.h"
 
+#include "rtf/document.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 #include "vcl/document_builder.h"
@@ -7,9 +8,7 @@
 
 #include <QFont>
 #include <QMimeData>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 #include <utility>
 #include <vector>
@@ -18,8 +17,8 @@ namespace rich_text_clipboard {
 
 namespace {
 
-// What a document shows and saves unformatted text with: its default font
-// and the defaults it keeps beside it as dynamic properties.
+// What a document shows unformatted text with: its default font and the
+// defaults it keeps beside it as dynamic properties.
 struct Defaults {
     explicit Defaults(const QTextDocument &document) : font(document.defaultFont())
     {
@@ -42,54 +41,66 @@ struct Defaults {
     std::vector<std::pair<QByteArray, QVariant>> properties;
 };
 
-// Copied text, converted to a format only when someone asks for it, since
-// converting a large selection to HTML or RTF takes long and most pastes
-// want only one format.
-class SelectionData : public QMimeData {
-public:
-    SelectionData(QTextDocumentFragment selection, Defaults defaults)
-        : selection_(std::move(selection)), defaults_(std::move(defaults))
-    {
+// The text of `copy` as other programs paste plain text: paragraphs and
+// line breaks end in "\n", tabs stay tabs.
+QString plainText(const rtf::Document &copy)
+{
+    const std::vector<rtf::Paragraph> &paragraphs = copy.paragraphs();
+    qsizetype units = 0;
+    for (const rtf::Paragraph &paragraph : paragraphs)
+        for (const rtf::Run &run : paragraph.runs)
+            units += qsizetype(run.text.size()) + 1;
+    QString text;
+    text.reserve(units + qsizetype(paragraphs.size()));
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            text += u'\n';
+        for (const rtf::Run &run : paragraphs[i].runs) {
+            switch (run.kind) {
+            case rtf::Run::Kind::Text:
+                text.append(reinterpret_cast<const QChar *>(run.text.data()), qsizetype(run.text.size()));
+                break;
+            case rtf::Run::Kind::Tab: text += u'\t'; break;
+            case rtf::Run::Kind::LineBreak: text += u'\n'; break;
+            }
+        }
     }
+    return text;
+}
 
-    QStringList formats() const override
-    {
-        return {QStringLiteral("text/plain"), QStringLiteral("text/html"), kRtfType};
-    }
+// Copied text with its formats, independent of the editor; each format is
+// made from it only when a paste asks for it, since converting a large
+// selection takes a while and most pastes want only one format.
+class CopiedText : public QMimeData {
+public:
+    explicit CopiedText(rtf::Document copy) : copy_(std::move(copy)) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain"), kRtfType}; }
     bool hasFormat(const QString &type) const override { return formats().contains(type); }
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType) const override
     {
         if (type == u"text/plain")
-            return selection_.toPlainText();
-        if (type == u"text/html")
-            return selection_.toHtml();
-        if (type == kRtfType)
-            return rtf();
+            return plainText(copy_);
+        if (type == kRtfType) {
+            const std::string bytes = rtf::write(copy_);
+            return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        }
         return {};
     }
 
 private:
-    QByteArray rtf() const
-    {
-        std::unique_ptr<QTextDocument> copy = defaults_.newDocument();
-        QTextCursor(copy.get()).insertFragment(selection_);
-        rtf::Writer writer;
-        exportDocument(*copy, writer);
-        const std::string bytes = writer.takeResult();
-        return QByteArray(bytes.data(), qsizetype(bytes.size()));
-    }
-
-    QTextDocumentFragment selection_;
-    Defaults defaults_;
+    rtf::Document copy_;
 };
 
 } // namespace
 
-QMimeData *fromSelection(const QTextDocumentFragment &selection, const QTextDocument &document)
+QMimeData *fromRange(const QTextDocument &document, int start, int end)
 {
-    return new SelectionData(selection, Defaults(document));
+    rtf::Document copy;
+    exportRange(document, start, end, copy);
+    return new CopiedText(std::move(copy));
 }
 
 std::unique_ptr<QTextDocument> readRtf(const QMimeData &source, const QTextDocument &document)

@@ -1,6 +1,7 @@
 // The editor component's settings as a user meets them (wrapping, scroll
 // bars, hidden selection, Tab and Enter), its text limit on typing and
-// pasting, and RTF on the clipboard.
+// pasting, RTF and plain text on the clipboard, and what pastes and drops
+// take from other programs.
 #include "tests/support/test_application.h"
 #include "tests/support/typing.h"
 
@@ -8,12 +9,15 @@
 #include "vcl/rich_edit.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextList>
 
 #include <memory>
 
@@ -63,6 +67,22 @@ bool showsSelection(QTextEdit &widget)
     return false;
 }
 
+// Whether `document` holds anything the editor's layout does not lay out:
+// a frame (tables are frames), a list or an image.
+bool holdsMoreThanParagraphs(const QTextDocument &document)
+{
+    if (!document.rootFrame()->childFrames().isEmpty())
+        return true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            return true;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestRichEdit : public QObject {
@@ -81,6 +101,10 @@ private slots:
     void copyOffersRtfAndPlainText();
     void pastePrefersRtf();
     void copyAndPasteKeepFormatsAndAddNoParagraph();
+    void copyKeepsTheRangeAsItWas_data();
+    void copyKeepsTheRangeAsItWas();
+    void pasteAndDropTakeOnlyRtfOrPlainText_data();
+    void pasteAndDropTakeOnlyRtfOrPlainText();
     void editCommandsInAnyState();
 };
 
@@ -265,6 +289,108 @@ void TestRichEdit::copyAndPasteKeepFormatsAndAddNoParagraph()
     QTextCursor cursor(f.widget().document());
     cursor.setPosition(4);
     QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestRichEdit::copyKeepsTheRangeAsItWas_data()
+{
+    // Over "one TWO\r\nthree\r\nfour" with TWO in bold; start and length
+    // in TRichEdit's units, a paragraph break being two.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("inside a paragraph") << 4 << 3 << "TWO";
+    QTest::newRow("starts and ends inside paragraphs") << 5 << 13 << "WO\nthree\nfo";
+    QTest::newRow("ends at the start of a paragraph") << 9 << 7 << "three\n";
+    QTest::newRow("everything") << 0 << 20 << "one TWO\nthree\nfour";
+}
+
+// What a copy puts on the clipboard stays as it was copied while the editor
+// changes, and pastes back with its paragraphs and formats.
+void TestRichEdit::copyKeepsTheRangeAsItWas()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, plain);
+    EditorOnForm f;
+    f.type(QStringLiteral("one TWO\nthree\nfour"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    f.edit->SetSelStart(4);
+    f.edit->SetSelLength(3);
+    f.widget().mergeCurrentCharFormat(bold);
+    f.edit->SetSelStart(start);
+    f.edit->SetSelLength(length);
+    f.edit->CopyToClipboard();
+    f.edit->SelectAll();
+    f.widget().mergeCurrentCharFormat(bold);
+    f.edit->Lines()->Clear();
+    f.type(QStringLiteral("changed"));
+    f.edit->Lines()->Clear();
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), plain);
+    f.edit->PasteFromClipboard();
+    QCOMPARE(f.text(), QString(plain).replace(u'\n', QStringLiteral("\r\n")));
+    // Each letter pasted is bold exactly when it is one of TWO's.
+    QTextDocument &document = *f.widget().document();
+    QTextCursor cursor(&document);
+    for (int position = 0; position < document.characterCount() - 1; ++position) {
+        const QChar c = document.characterAt(position);
+        if (!c.isLetter())
+            continue;
+        cursor.setPosition(position + 1);
+        QVERIFY2((cursor.charFormat().fontWeight() == QFont::Bold) == c.isUpper(),
+                 qPrintable(QStringLiteral("at %1").arg(position)));
+    }
+}
+
+void TestRichEdit::pasteAndDropTakeOnlyRtfOrPlainText_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("after");
+    const QString rich = QStringLiteral("<table><tr><td>cell</td></tr></table><ul><li>item</li></ul>"
+                                        "<img src=\"data:image/png;base64,\">");
+    for (const bool drop : {false, true}) {
+        const char *how = drop ? "drop" : "paste";
+        QTest::addRow("%s: HTML beside plain text", how) << drop << rich << "cell\nitem" << QByteArray()
+                                                         << "cell\r\nitem";
+        QTest::addRow("%s: HTML beside RTF", how) << drop << rich << "" << QByteArray("{\\rtf1\\ansi rich}")
+                                                  << "rich";
+        QTest::addRow("%s: HTML alone", how) << drop << rich << "" << QByteArray() << "";
+    }
+}
+
+// Whatever else other programs offer, the editor takes RTF, or else plain
+// text, and so never holds what it cannot lay out or save.
+void TestRichEdit::pasteAndDropTakeOnlyRtfOrPlainText()
+{
+    QFETCH(bool, drop);
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, after);
+    EditorOnForm f;
+    auto data = std::make_unique<QMimeData>();
+    data->setHtml(html);
+    if (!plain.isEmpty())
+        data->setText(plain);
+    if (!rtf.isEmpty())
+        data->setData(QStringLiteral("text/rtf"), rtf);
+    if (drop) {
+        // A drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.widget().viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), !after.isEmpty());
+        QDropEvent drop_event(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.widget().viewport(), &drop_event);
+    } else {
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        f.edit->PasteFromClipboard();
+    }
+    QCOMPARE(f.text(), after);
+    QVERIFY(!holdsMoreThanParagraphs(*f.widget().document()));
 }
 
 void TestRichEdit::editCommandsInAnyState()
