@@ -132,10 +132,9 @@ CodePage::CodePage(int number) : number_(number)
         std::string name = iconvName(number);
         buildFromIconv(name.empty() ? iconvName(kFallbackCodePage) : name);
     }
-    if (kind_ == Kind::SingleByte)
-        buildReverse();
     for (int b = 0; b < 0x80; ++b)
         ascii_compatible_ = ascii_compatible_ && single_[b] == b && !lead_[b];
+    buildReverse();
 }
 
 void CodePage::buildFromIconv(const std::string &iconv_name)
@@ -181,8 +180,10 @@ void CodePage::buildSymbol()
 void CodePage::buildReverse()
 {
     reverse_ = std::make_unique<std::uint8_t[]>(65536);
-    for (int b = 255; b > 0; --b)
-        if (single_[b] != kReplacement)
+    // Downwards, so that the lowest of several bytes for one character wins.
+    int end = kind_ == Kind::SingleByte ? 256 : 0x80;
+    for (int b = end - 1; b > 0; --b)
+        if (single_[b] != kReplacement && !lead_[b])
             reverse_[single_[b]] = static_cast<std::uint8_t>(b);
 }
 

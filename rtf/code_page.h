@@ -36,13 +36,9 @@ public:
     bool isLeadByte(std::uint8_t byte) const { return lead_[byte]; }
     char16_t pair(std::uint8_t lead, std::uint8_t trail) const;
 
-    // Single-byte pages: the byte that stands for `c`, or -1 when the page
-    // has none. Always -1 for other kinds.
-    int encode(char16_t c) const
-    {
-        int byte = reverse_ ? reverse_[c] : 0;
-        return byte == 0 ? -1 : byte;
-    }
+    // The byte that stands for `c` on its own, or 0 when there is none: any
+    // such byte of a single-byte page, only bytes below 0x80 of other pages.
+    std::uint8_t byteOf(char16_t c) const { return reverse_[c]; }
 
     // True when every byte below 0x80 stands for the same ASCII character.
     bool asciiCompatible() const { return ascii_compatible_; }
@@ -61,7 +57,7 @@ private:
     std::array<char16_t, 256> single_{};
     std::array<bool, 256> lead_{};
     std::unique_ptr<char16_t[]> pairs_;        // 65536 entries, DoubleByte only
-    std::unique_ptr<std::uint8_t[]> reverse_;  // 65536 entries, 0 = none; SingleByte only
+    std::unique_ptr<std::uint8_t[]> reverse_;  // 65536 entries, 0 = none
 };
 
 // The code page that RTF's \fcharset value `charset` selects, or 0 when the

@@ -5,7 +5,10 @@
 #include "rtf/utf.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -79,7 +82,34 @@ char *appendUnicode(char *out, char16_t unit)
     return out;
 }
 
-bool isPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80 && c != u'\\' && c != u'{' && c != u'}'; }
+// How the characters of one code page are written: the page's byte for a
+// character, then that byte's form in the RTF ("a", "\\{", "\\'e6").
+struct Encoding {
+    struct Form {
+        char bytes[4];
+        std::uint8_t length; // 0: the byte is not written as itself, the character goes as \uN
+    };
+
+    explicit Encoding(const CodePage &code_page) : page(&code_page)
+    {
+        bool ascii = page->asciiCompatible();
+        // Control characters go as \uN, so that no reader takes them for RTF's own.
+        for (int b = 0x20; b < 256; ++b) {
+            auto c = static_cast<char>(b);
+            if (ascii && b < 0x80 && c != '\\' && c != '{' && c != '}')
+                forms[b] = {{c}, 1};
+            else if (ascii && b < 0x80)
+                forms[b] = {{'\\', c}, 2};
+            else
+                forms[b] = {{'\\', '\'', kHex[b >> 4], kHex[b & 15]}, 4};
+        }
+    }
+
+    const Form &of(char16_t c) const { return forms[page->byteOf(c)]; }
+
+    const CodePage *page;
+    std::array<Form, 256> forms{};
+};
 
 } // namespace
 
@@ -95,8 +125,10 @@ struct Writer::State {
     // finished paragraphs: the header then goes in place of the room.
     static constexpr std::size_t kHeaderRoom = 1024;
     std::string body = std::string(kHeaderRoom, ' ');
-    int page_charset = -1;        // the charset whose code page is `page`
-    const CodePage *page = nullptr;
+    // The encodings of the charsets met so far; `encoding` is `encoding_charset`'s.
+    std::unordered_map<int, std::unique_ptr<Encoding>> encodings;
+    int encoding_charset = -1;
+    const Encoding *encoding = nullptr;
     ByteBuffer paragraph;         // the runs of the paragraph being written
     std::size_t column = 0;       // bytes since the last line break in `paragraph`
     bool need_delimiter = true;   // the last thing written was a control word
@@ -106,11 +138,11 @@ struct Writer::State {
     std::string result;
 
     int fontIndex(const CharFormat &format);
-    const CodePage &codePageOf(int charset);
+    const Encoding &encodingOf(int charset);
     int colorIndex(const Color &color);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
-    void appendText(std::u16string_view text, const CodePage &page);
+    void appendText(std::u16string_view text, const Encoding &encoding);
     void appendParagraphStart(const ParaFormat &format);
     std::string header() const;
 };
@@ -140,16 +172,20 @@ int Writer::State::colorIndex(const Color &color)
     return it->second;
 }
 
-// The code page a reader uses for text in a font of `charset`: its own, or
-// the document's.
-const CodePage &Writer::State::codePageOf(int charset)
+// The encoding of the code page a reader uses for text in a font of
+// `charset`: the charset's own, or the document's.
+const Encoding &Writer::State::encodingOf(int charset)
 {
-    if (charset != page_charset || !page) {
-        int number = codePageOfCharset(charset);
-        page = &CodePage::get(number == 0 ? kDocumentCodePage : number);
-        page_charset = charset;
+    if (charset != encoding_charset || !encoding) {
+        auto &found = encodings[charset];
+        if (!found) {
+            int number = codePageOfCharset(charset);
+            found = std::make_unique<Encoding>(CodePage::get(number == 0 ? kDocumentCodePage : number));
+        }
+        encoding = found.get();
+        encoding_charset = charset;
     }
-    return *page;
+    return *encoding;
 }
 
 // Writes a control word, symbol or escape; lines break only before one, or
@@ -191,61 +227,48 @@ void Writer::State::setFormat(const CharFormat &format)
     in_force = format;
 }
 
-// Text in the code page `page` of its font: ASCII as it is, other characters
-// of the page as \'hh, everything else as \uN with a "?" for old readers.
-// One pass with a pointer into room made beforehand: this is the writer's
-// inner loop. None of the escapes needs a delimiter after it.
-void Writer::State::appendText(std::u16string_view text, const CodePage &page)
+// Text in the encoding of its font: ASCII as it is, other characters of the
+// page as \'hh, everything else as \uN with a "?" for old readers. One pass
+// with a pointer into room made beforehand: this is the writer's inner loop.
+// None of the escapes needs a delimiter after it.
+void Writer::State::appendText(std::u16string_view text, const Encoding &encoding)
 {
+    if (text.empty())
+        return;
     // The longest a unit becomes: a line break, a delimiter and "\u-32768?".
     constexpr std::size_t kMostPerUnit = 12;
     char *const start = paragraph.extend(text.size() * kMostPerUnit);
     char *out = start;
-    bool ascii = page.asciiCompatible();
-    // Locals, as stores through `out` could change members for all the
-    // compiler knows, which would reload them for every character.
-    std::size_t col = column;
-    bool delimit = need_delimiter;
+    // A control word before ends at a space, unless an escape follows.
+    if (need_delimiter && encoding.of(text[0]).length != 0 && encoding.of(text[0]).bytes[0] != '\\') {
+        *out++ = ' ';
+        ++column;
+    }
+    need_delimiter = false;
+    // Where the line must end; before the loop may be, when it is full already.
+    char *line_end = out + (kLineLength - std::min(column, kLineLength));
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (ascii && isPlainAscii(c)) {
-            if (delimit) {
-                *out++ = ' ';
-                ++col;
-                delimit = false;
-            }
-        }
-        if (col >= kLineLength) {
+        if (out >= line_end) {
             *out++ = '\r';
             *out++ = '\n';
-            col = 0;
+            line_end = out + kLineLength;
         }
-        char *token = out;
-        if (ascii && isPlainAscii(c)) {
-            *out++ = static_cast<char>(c);
-        } else if (ascii && (c == u'\\' || c == u'{' || c == u'}')) {
-            *out++ = '\\';
-            *out++ = static_cast<char>(c);
-        } else if (int byte = c >= 0x20 ? page.encode(c) : -1; byte >= 0) {
-            out[0] = '\\';
-            out[1] = '\'';
-            out[2] = kHex[byte >> 4];
-            out[3] = kHex[byte & 15];
-            out += 4;
-        } else {
-            // A pair's halves go as two \uN; a half without its partner
-            // cannot be read back, so it becomes U+FFFD.
-            bool pair = isHigh(c) && i + 1 < text.size() && isLow(text[i + 1]);
-            bool lone = !pair && (isHigh(c) || isLow(c));
-            out = appendUnicode(out, lone ? char16_t(0xFFFD) : c);
-            if (pair)
-                out = appendUnicode(out, text[++i]);
+        char16_t c = text[i];
+        const Encoding::Form &form = encoding.of(c);
+        if (form.length != 0) {
+            std::memcpy(out, form.bytes, sizeof form.bytes); // room is there; only `length` counts
+            out += form.length;
+            continue;
         }
-        col += static_cast<std::size_t>(out - token);
-        delimit = false;
+        // A pair's halves go as two \uN; a half without its partner
+        // cannot be read back, so it becomes U+FFFD.
+        bool pair = isHigh(c) && i + 1 < text.size() && isLow(text[i + 1]);
+        bool lone = !pair && (isHigh(c) || isLow(c));
+        out = appendUnicode(out, lone ? char16_t(0xFFFD) : c);
+        if (pair)
+            out = appendUnicode(out, text[++i]);
     }
-    column = col;
-    need_delimiter = delimit;
+    column = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(kLineLength) + (out - line_end));
     paragraph.shrink(text.size() * kMostPerUnit - static_cast<std::size_t>(out - start));
 }
 
@@ -263,15 +286,15 @@ std::string Writer::State::header() const
         State name_writer;
         name_writer.need_delimiter = false;
         int page = codePageOfCharset(fonts[i].charset);
-        const CodePage &name_page = CodePage::get(page == 0 || page == kSymbolCodePage ? kDocumentCodePage : page);
+        Encoding name_encoding(CodePage::get(page == 0 || page == kSymbolCodePage ? kDocumentCodePage : page));
         // A raw ';' would end the name early.
         std::u16string name = utf8ToUtf16(fonts[i].name);
         std::u16string_view rest = name;
         for (std::size_t semicolon; (semicolon = rest.find(u';')) != rest.npos; rest.remove_prefix(semicolon + 1)) {
-            name_writer.appendText(rest.substr(0, semicolon), name_page);
+            name_writer.appendText(rest.substr(0, semicolon), name_encoding);
             name_writer.control("\\'3b");
         }
-        name_writer.appendText(rest, name_page);
+        name_writer.appendText(rest, name_encoding);
         out += name_writer.paragraph.view();
         out += ";}";
     }
@@ -311,7 +334,7 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     if (text.empty())
         return;
     d->setFormat(format);
-    d->appendText(text, d->codePageOf(format.charset));
+    d->appendText(text, d->encodingOf(format.charset));
 }
 
 void Writer::tab(const CharFormat &format)
