@@ -120,25 +120,29 @@ void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &s
     if (end < start)
         std::swap(start, end);
     FormatCache formats(document);
-    for (QTextBlock block = document.findBlock(start); block.isValid(); block = block.next()) {
-        // One copy of the paragraph, in which every run is a slice, rather
-        // than one copy per run or one of the whole document.
-        const QString text = block.text();
-        const std::u16string_view all(reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size()));
-        const int block_start = block.position();
+    // Positions are added up along the way: asking a block or fragment for
+    // its position walks Qt's tree of fragments each time, and that walk
+    // dominates on documents of many paragraphs.
+    QTextBlock block = document.findBlock(start);
+    for (int block_start = block.position(); block.isValid(); block_start += block.length(), block = block.next()) {
+        int fragment_start = block_start;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const int from = std::max(fragment.position(), start);
-            const int to = std::min(fragment.position() + fragment.length(), end);
-            if (from < to)
-                exportRun(all.substr(std::size_t(from - block_start), std::size_t(to - from)),
+            const int fragment_end = fragment_start + fragment.length();
+            const int from = std::max(fragment_start, start);
+            const int to = std::min(fragment_end, end);
+            if (from < to) {
+                const QString text = fragment.text();
+                const std::u16string_view all(reinterpret_cast<const char16_t *>(text.constData()),
+                                              std::size_t(text.size()));
+                exportRun(all.substr(std::size_t(from - fragment_start), std::size_t(to - from)),
                           formats.charFormat(fragment), sink);
+            }
+            fragment_start = fragment_end;
         }
-        // The block's break is at block_start + text.size(); it belongs to
-        // the range only when the range goes past it.
-        if (end > block_start + text.size() && block.next().isValid()) {
+        // The block's break follows its text; it belongs to the range only
+        // when the range goes past it.
+        if (end > block_start + block.length() - 1 && block.next().isValid()) {
             sink.endParagraph(formats.paraFormat(block));
         } else {
             sink.endDocument(formats.paraFormat(block));

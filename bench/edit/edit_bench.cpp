@@ -8,7 +8,8 @@
 // timed beside them in the same run, with the ratios.
 //
 // Goals: a keystroke well under 50 ms at any place of a 10 or 50 MB
-// document; no action blocking for seconds.
+// document; Select All + Copy of 50 MB well under a second; no action
+// blocking for seconds.
 //
 // Usage: edit_bench [--no-peer] [MEGABYTES...]   (default: 1 10 50)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.

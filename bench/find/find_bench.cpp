@@ -145,7 +145,7 @@ public:
         std::printf("%d MB (%zu characters)\n", megabytes, form_->RichEdit1->Text().size());
         std::printf("  load through Open                %9.1f ms\n", loading);
         std::printf("  first Text() after loading       %9.1f ms\n", index);
-        std::printf("  first press right after that     %9.1f ms   (the editor's layout of the whole document)\n", first);
+        std::printf("  first press right after that     %9.1f ms   (the editor lays out only what it shows)\n", first);
         std::printf("  background layout after loading %9.1f ms   (longest event step %d ms)\n", layout, longest_step);
         std::printf("  first press after it            %9.1f ms\n", laid_out);
         std::printf("  press, match at the end          %9.1f ms\n", press);
