@@ -32,10 +32,12 @@ public:
         if (fd_ < 0)
             throw openError(name_, errno);
         struct stat status;
-        if (::fstat(fd_, &status) != 0)
-            throw openError(name_, errno);
-        if (S_ISDIR(status.st_mode))
-            throw openError(name_, EISDIR);
+        const int error = ::fstat(fd_, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+        if (error != 0) {
+            // The destructor does not run for an object never constructed.
+            ::close(fd_);
+            throw openError(name_, error);
+        }
         size_ = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
     }
     ~InputFile() { ::close(fd_); }
