@@ -39,6 +39,8 @@ public:
     // The byte that stands for `c` on its own, or 0 when there is none: any
     // such byte of a single-byte page, only bytes below 0x80 of other pages.
     std::uint8_t byteOf(char16_t c) const { return reverse_[c]; }
+    // All of byteOf() as one table of 65536 entries, valid as long as the page.
+    const std::uint8_t *byteOfTable() const { return reverse_.get(); }
 
     // True when every byte below 0x80 stands for the same ASCII character.
     bool asciiCompatible() const { return ascii_compatible_; }

@@ -17,22 +17,26 @@ void Document::text(std::u16string_view text, const CharFormat &format)
 {
     if (text.empty())
         return;
+    text_units_ += text.size();
     std::vector<Run> &runs = current().runs;
     if (!runs.empty() && runs.back().kind == Run::Kind::Text && runs.back().format == format) {
         runs.back().text.append(text);
         return;
     }
     runs.push_back(Run{Run::Kind::Text, std::u16string(text), format});
+    ++run_count_;
 }
 
 void Document::tab(const CharFormat &format)
 {
     current().runs.push_back(Run{Run::Kind::Tab, {}, format});
+    ++run_count_;
 }
 
 void Document::lineBreak(const CharFormat &format)
 {
     current().runs.push_back(Run{Run::Kind::LineBreak, {}, format});
+    ++run_count_;
 }
 
 void Document::endParagraph(const ParaFormat &format)

@@ -48,6 +48,11 @@ public:
     const std::vector<Paragraph> &paragraphs() const { return paragraphs_; }
     bool ended() const { return ended_; }
 
+    // The UTF-16 units of all text runs, and the number of runs, counted as
+    // they come in, so that a writer can size its output without a pass.
+    std::size_t textUnits() const { return text_units_; }
+    std::size_t runCount() const { return run_count_; }
+
     // The text as UTF-8: paragraphs on lines of their own ("\n" after each
     // but an empty last one), tabs as "\t", line breaks as "\n".
     std::string plainText() const;
@@ -59,6 +64,8 @@ private:
     Paragraph &current();
 
     std::vector<Paragraph> paragraphs_;
+    std::size_t text_units_ = 0;
+    std::size_t run_count_ = 0;
     bool open_ = false;   // the last paragraph takes runs
     bool ended_ = false;
 };

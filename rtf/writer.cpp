@@ -3,6 +3,7 @@
 #include "rtf/code_page.h"
 #include "rtf/document.h"
 #include "rtf/utf.h"
+#include "rtf/writer_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -24,11 +25,6 @@ constexpr std::size_t kLineLength = 200;
 
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-struct FontKey {
-    std::string name;
-    int charset;
-};
 
 const char kHex[] = "0123456789abcdef";
 
@@ -90,9 +86,9 @@ struct Encoding {
         std::uint8_t length; // 0: the byte is not written as itself, the character goes as \uN
     };
 
-    explicit Encoding(const CodePage &code_page) : page(&code_page)
+    explicit Encoding(const CodePage &page) : byte_of(page.byteOfTable())
     {
-        bool ascii = page->asciiCompatible();
+        bool ascii = page.asciiCompatible();
         // Control characters go as \uN, so that no reader takes them for RTF's own.
         for (int b = 0x20; b < 256; ++b) {
             auto c = static_cast<char>(b);
@@ -105,22 +101,16 @@ struct Encoding {
         }
     }
 
-    const Form &of(char16_t c) const { return forms[page->byteOf(c)]; }
+    const Form &of(char16_t c) const { return forms[byte_of[c]]; }
 
-    const CodePage *page;
+    const std::uint8_t *byte_of; // the code page's byte for each UTF-16 unit, 0 for none
     std::array<Form, 256> forms{};
 };
 
 } // namespace
 
 struct Writer::State {
-    std::vector<FontKey> fonts;   // index = \f number; in order of first use
-    std::vector<Color> colors;    // index + 1 = \cf number
-    // Where each font ("name\0charset") and colour (0xRRGGBB) is in the above.
-    std::unordered_map<std::string, int> font_numbers;
-    std::unordered_map<std::uint32_t, int> color_numbers;
-    int last_font = -1;           // the font of the last run, looked up most often
-    CharFormat last_font_format;
+    WriterTables tables;
     // Room for the header, which is known only at the end, then the
     // finished paragraphs: the header then goes in place of the room.
     static constexpr std::size_t kHeaderRoom = 1024;
@@ -137,40 +127,13 @@ struct Writer::State {
     CharFormat in_force;
     std::string result;
 
-    int fontIndex(const CharFormat &format);
     const Encoding &encodingOf(int charset);
-    int colorIndex(const Color &color);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
     void appendText(std::u16string_view text, const Encoding &encoding);
     void appendParagraphStart(const ParaFormat &format);
     std::string header() const;
 };
-
-int Writer::State::fontIndex(const CharFormat &format)
-{
-    if (last_font >= 0 && last_font_format.charset == format.charset && last_font_format.font_name == format.font_name)
-        return last_font;
-    std::string key = format.font_name + '\0' + std::to_string(format.charset);
-    auto [it, added] = font_numbers.try_emplace(std::move(key), static_cast<int>(fonts.size()));
-    if (added)
-        fonts.push_back(FontKey{format.font_name, format.charset});
-    last_font = it->second;
-    last_font_format.font_name = format.font_name;
-    last_font_format.charset = format.charset;
-    return last_font;
-}
-
-int Writer::State::colorIndex(const Color &color)
-{
-    if (color.automatic)
-        return 0;
-    std::uint32_t key = std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | color.b;
-    auto [it, added] = color_numbers.try_emplace(key, static_cast<int>(colors.size() + 1));
-    if (added)
-        colors.push_back(color);
-    return it->second;
-}
 
 // The encoding of the code page a reader uses for text in a font of
 // `charset`: the charset's own, or the document's.
@@ -212,7 +175,7 @@ void Writer::State::setFormat(const CharFormat &format)
         if (now != wanted)
             control(wanted ? on : off);
     };
-    int wanted_font = fontIndex(format);
+    int wanted_font = tables.fontNumber(format);
     if (wanted_font != font)
         control(NumberedWord("\\f", wanted_font).view());
     if (format.size_half_points != in_force.size_half_points)
@@ -222,7 +185,7 @@ void Writer::State::setFormat(const CharFormat &format)
     toggle(in_force.underline, format.underline, "\\ul", "\\ulnone");
     toggle(in_force.strikeout, format.strikeout, "\\strike", "\\strike0");
     if (!(format.color == in_force.color))
-        control(NumberedWord("\\cf", colorIndex(format.color)).view());
+        control(NumberedWord("\\cf", tables.colorNumber(format.color)).view());
     font = wanted_font;
     in_force = format;
 }
@@ -247,6 +210,10 @@ void Writer::State::appendText(std::u16string_view text, const Encoding &encodin
     need_delimiter = false;
     // Where the line must end; before the loop may be, when it is full already.
     char *line_end = out + (kLineLength - std::min(column, kLineLength));
+    // Locals, as stores through `out` could change `encoding` for all the
+    // compiler knows, which would reload its tables for every character.
+    const std::uint8_t *const byte_of = encoding.byte_of;
+    const Encoding::Form *const forms = encoding.forms.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (out >= line_end) {
             *out++ = '\r';
@@ -254,7 +221,7 @@ void Writer::State::appendText(std::u16string_view text, const Encoding &encodin
             line_end = out + kLineLength;
         }
         char16_t c = text[i];
-        const Encoding::Form &form = encoding.of(c);
+        const Encoding::Form &form = forms[byte_of[c]];
         if (form.length != 0) {
             std::memcpy(out, form.bytes, sizeof form.bytes); // room is there; only `length` counts
             out += form.length;
@@ -275,6 +242,7 @@ void Writer::State::appendText(std::u16string_view text, const Encoding &encodin
 std::string Writer::State::header() const
 {
     std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
+    const std::vector<FontKey> &fonts = tables.fonts();
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         // A font in the document's code page names no charset: LibreOffice
         // reads \fcharset1 text in fonts other than the first as another
@@ -299,7 +267,7 @@ std::string Writer::State::header() const
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";
-    for (const Color &color : colors)
+    for (const Color &color : tables.colors())
         out += "\\red" + std::to_string(color.r) + "\\green" + std::to_string(color.g) + "\\blue" +
                std::to_string(color.b) + ';';
     out += "}\r\n\\uc1\r\n";
@@ -315,9 +283,9 @@ void Writer::State::appendParagraphStart(const ParaFormat &format)
     case Alignment::Right: body += "\\qr"; break;
     case Alignment::Justify: body += "\\qj"; break;
     }
-    auto number = [this](const char *word, int value) {
+    auto number = [this](std::string_view word, int value) {
         if (value != 0)
-            body += word + std::to_string(value);
+            body += NumberedWord(word, value).view();
     };
     number("\\li", format.left_indent);
     number("\\ri", format.right_indent);
@@ -384,13 +352,10 @@ std::string Writer::takeResult()
 
 std::string write(const Document &document)
 {
-    // Two bytes a unit covers Polish text (a third of it as \'hh) and formats.
-    std::size_t units = 0;
-    for (const Paragraph &paragraph : document.paragraphs())
-        for (const Run &run : paragraph.runs)
-            units += run.text.size() + 8;
+    // Two bytes a unit covers Polish text (a third of it as \'hh), and eight
+    // a run its changes of format.
     Writer writer;
-    writer.reserve(2 * units + 4096);
+    writer.reserve(2 * (document.textUnits() + 8 * document.runCount()) + 4096);
     document.replay(writer);
     return writer.takeResult();
 }
