@@ -114,12 +114,11 @@ Token Tokenizer::next()
         case '}':
             ++pos_;
             return simple(TokenKind::GroupEnd);
-        case '\\': {
-            Token t = afterBackslash();
-            if (t.kind != TokenKind::End)
-                return t;
-            break; // a malformed hex escape: go on after it
-        }
+        case '\\':
+            if (skipMalformedHex())
+                break;
+            // Returned as it is made: a copy of a token just built stalls.
+            return afterBackslash();
         case '\t':
             ++pos_;
             return word("tab");
@@ -133,8 +132,23 @@ Token Tokenizer::next()
     return Token{};
 }
 
-// Reads what follows a backslash; returns an End token for a malformed hex
-// escape, which the caller skips.
+// Skips a hex escape at the backslash where the tokenizer stands when it is
+// malformed: the backslash, the quote and a valid first digit if there is
+// one. Returns whether it did.
+bool Tokenizer::skipMalformedHex()
+{
+    std::size_t left = input_.size() - pos_;
+    if (left < 2 || input_[pos_ + 1] != '\'')
+        return false;
+    bool high = left > 2 && hexValue(input_[pos_ + 2]) >= 0;
+    bool low = left > 3 && hexValue(input_[pos_ + 3]) >= 0;
+    if (high && low)
+        return false;
+    pos_ += high ? 3 : 2;
+    return true;
+}
+
+// Reads what follows a backslash (never a malformed hex escape).
 Token Tokenizer::afterBackslash()
 {
     ++pos_;
@@ -147,16 +161,10 @@ Token Tokenizer::afterBackslash()
     if (c == '\r' || c == '\n')
         return word("par");
     if (c == '\'') {
-        int high = pos_ < input_.size() ? hexValue(input_[pos_]) : -1;
-        int low = pos_ + 1 < input_.size() ? hexValue(input_[pos_ + 1]) : -1;
-        if (high < 0 || low < 0) {
-            pos_ += high < 0 ? 0 : 1;
-            return Token{};
-        }
-        pos_ += 2;
         Token t;
         t.kind = TokenKind::HexByte;
-        t.byte = static_cast<std::uint8_t>(high * 16 + low);
+        t.byte = static_cast<std::uint8_t>(hexValue(input_[pos_]) * 16 + hexValue(input_[pos_ + 1]));
+        pos_ += 2;
         return t;
     }
     Token t;

@@ -99,6 +99,7 @@ public:
 
 private:
     Token controlWord();
+    bool skipMalformedHex();
     Token afterBackslash();
     Token text();
     Token binary(int count);
