@@ -58,18 +58,35 @@ void FontTable::endEntry()
     current_.name = utf16ToUtf8(trimSpaces(name_.view()));
     name_.clear();
     open_ = false;
-    auto [it, added] = index_.try_emplace(current_.number, fonts_.size());
-    if (added)
+    std::size_t &position = positionOf(current_.number);
+    if (position == 0) {
         fonts_.push_back(current_);
-    else
-        fonts_[it->second] = current_;
+        position = fonts_.size();
+    } else {
+        fonts_[position - 1] = current_;
+    }
     ++generation_;
+}
+
+std::size_t &FontTable::positionOf(int number)
+{
+    if (number < 0 || number >= kDirectNumbers)
+        return index_[number];
+    if (direct_.empty())
+        direct_.resize(kDirectNumbers);
+    return direct_[static_cast<std::size_t>(number)];
 }
 
 const FontEntry *FontTable::find(int number) const
 {
-    auto it = index_.find(number);
-    return it == index_.end() ? nullptr : &fonts_[it->second];
+    std::size_t position = 0;
+    if (number >= 0 && static_cast<std::size_t>(number) < direct_.size()) {
+        position = direct_[static_cast<std::size_t>(number)];
+    } else if (number < 0 || number >= kDirectNumbers) {
+        auto it = index_.find(number);
+        position = it == index_.end() ? 0 : it->second;
+    }
+    return position == 0 ? nullptr : &fonts_[position - 1];
 }
 
 int codePageOfFont(const FontEntry *font, int document_page)

@@ -48,8 +48,14 @@ public:
 private:
     void decodePendingBytes();
 
+    // Fonts are numbered from 0 in nearly every file: those numbers find
+    // their entry by position, any others through the map.
+    static constexpr int kDirectNumbers = 1024;
+    std::size_t &positionOf(int number);
+
     std::vector<FontEntry> fonts_;
-    std::unordered_map<int, std::size_t> index_; // font number -> position in fonts_
+    std::vector<std::size_t> direct_;              // number -> position + 1 in fonts_, 0 for none
+    std::unordered_map<int, std::size_t> index_;   // other numbers -> position + 1
     FontEntry current_;
     bool open_ = false;        // an entry has begun and its name is not complete
     std::string raw_name_;     // name bytes not decoded yet
