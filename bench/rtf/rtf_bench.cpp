@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -51,11 +51,14 @@ double bestSeconds(int rounds, const std::function<void()> &work)
     return best;
 }
 
-long peakRssKilobytes()
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long statusKilobytes(const std::string &field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field + ':'))
+            return std::atol(line.c_str() + field.size() + 1);
+    return -1;
 }
 
 // Peak memory that reading `rtf` into a fresh sink adds, in MB, measured in
@@ -69,11 +72,16 @@ double readingMemoryMegabytes(const std::string &rtf)
     pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        long before = peakRssKilobytes();
+        // Free memory inherited from earlier work would be reused unseen,
+        // and the peak so far is the parent's: both are reset first.
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        long before = statusKilobytes("VmRSS");
         {
             SinkType sink;
             rtf::read(rtf, sink);
-            double grown = (peakRssKilobytes() - before) / 1024.0;
+            long peak = statusKilobytes("VmHWM");
+            double grown = before < 0 || peak < 0 ? -1 : (peak - before) / 1024.0;
             ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
             _exit(written == sizeof grown ? 0 : 1);
         }
@@ -88,14 +96,32 @@ double readingMemoryMegabytes(const std::string &rtf)
     return grown;
 }
 
-// The bytes a Document's text takes, the least any sink that keeps it needs.
-double documentTextMegabytes(const rtf::Document &document)
+// The heap memory of a string: none while it fits inside the object, else
+// its room and the allocator's bookkeeping (16 bytes in glibc).
+template <typename String>
+std::size_t heapBytes(const String &text)
 {
-    std::size_t units = 0;
-    for (const rtf::Paragraph &paragraph : document.paragraphs())
+    const std::size_t inside = String().capacity();
+    return text.capacity() > inside ? (text.capacity() + 1) * sizeof(typename String::value_type) + 16 : 0;
+}
+
+template <typename Element>
+std::size_t heapBytes(const std::vector<Element> &elements)
+{
+    return elements.capacity() == 0 ? 0 : elements.capacity() * sizeof(Element) + 16;
+}
+
+// What a Document holds, the output of that sink: its vectors' room and the
+// strings too long to be kept inside their objects.
+double documentMegabytes(const rtf::Document &document)
+{
+    std::size_t bytes = heapBytes(document.paragraphs());
+    for (const rtf::Paragraph &paragraph : document.paragraphs()) {
+        bytes += heapBytes(paragraph.runs);
         for (const rtf::Run &run : paragraph.runs)
-            units += run.text.size();
-    return units * sizeof(char16_t) / kMegabyte;
+            bytes += heapBytes(run.text) + heapBytes(run.format.font_name);
+    }
+    return bytes / kMegabyte;
 }
 
 struct Options {
@@ -141,9 +167,9 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
     std::printf("  read into a Document: %8.1f MB/s  (%.3f s)\n", input_mb / read_s, read_s);
     std::printf("  write a Document    : %8.1f MB/s  (%.3f s, %.1f MB of RTF)\n", written.size() / kMegabyte / write_s,
                 write_s, written.size() / kMegabyte);
-    std::printf("  memory while reading: counting sink +%.1f MB; Document +%.1f MB, its text alone %.1f MB\n",
+    std::printf("  memory while reading: counting sink +%.1f MB; Document +%.1f MB, its content %.1f MB\n",
                 readingMemoryMegabytes<CountingSink>(rtf), readingMemoryMegabytes<rtf::Document>(rtf),
-                documentTextMegabytes(document));
+                documentMegabytes(document));
     if (!options.others)
         return;
 
