@@ -62,11 +62,12 @@ void storeBlock(char16_t *dest, __m128i block)
 }
 
 // Copies plain ASCII bytes as they are, or widened to UTF-16, 16 at a time,
-// up to the first byte that needs a closer look; stops earlier when fewer
-// than 16 bytes or units of room are left. A block is stored whole, beyond
-// its plain bytes, into room that is there.
+// and the \'hh escapes between them through `table`, up to the first byte
+// that needs a closer look; stops earlier when fewer than 16 bytes or units
+// of room are left. A block is stored whole, beyond its plain bytes, into
+// room that is there.
 template <typename Unit>
-void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end)
+void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end, const TextTable<Unit> &table)
 {
     while (end - p >= kBlock && dest_end - dest >= kBlock) {
         __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
@@ -75,13 +76,23 @@ void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end)
         std::ptrdiff_t plain = special == 0 ? kBlock : std::countr_zero(special);
         p += plain;
         dest += plain;
-        if (special != 0)
+        if (special == 0)
+            continue;
+        // In most languages but English, text is short runs of ASCII
+        // between \'hh escapes; they are taken here rather than by the caller.
+        if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
             return;
+        int high = hexValue(p[2]);
+        int low = hexValue(p[3]);
+        if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
+            return;
+        *dest++ = table.escaped[high * 16 + low];
+        p += 4;
     }
 }
 #else
 template <typename Unit>
-void takeAscii(const char *&, const char *, Unit *&, Unit *)
+void takeAscii(const char *&, const char *, Unit *&, Unit *, const TextTable<Unit> &)
 {
 }
 #endif
@@ -230,7 +241,7 @@ std::size_t Tokenizer::takeText(Unit *out, std::size_t capacity, const TextTable
     Unit *const dest_end = out + capacity;
     while (p < end && dest < dest_end) {
         if (table.ascii)
-            takeAscii(p, end, dest, dest_end);
+            takeAscii(p, end, dest, dest_end, table);
         // Plain bytes, with one bound for both the input and `out`.
         const char *const plain_end = p + std::min(end - p, dest_end - dest);
         for (Unit unit; p < plain_end && (unit = table.plain[static_cast<unsigned char>(*p)]) != 0; ++p)
