@@ -18,6 +18,8 @@
 namespace rtf {
 namespace {
 
+using namespace std::string_view_literals;
+
 // The document's code page; \fcharset1 fonts are read in it.
 constexpr int kDocumentCodePage = 1250;
 // A line of output ends at the first safe place after this many bytes.
@@ -171,7 +173,7 @@ void Writer::State::control(std::string_view word)
 // Writes the words that change the format in force into `format`.
 void Writer::State::setFormat(const CharFormat &format)
 {
-    auto toggle = [this](bool now, bool wanted, const char *on, const char *off) {
+    auto toggle = [this](bool now, bool wanted, std::string_view on, std::string_view off) {
         if (now != wanted)
             control(wanted ? on : off);
     };
@@ -180,10 +182,10 @@ void Writer::State::setFormat(const CharFormat &format)
         control(NumberedWord("\\f", wanted_font).view());
     if (format.size_half_points != in_force.size_half_points)
         control(NumberedWord("\\fs", format.size_half_points).view());
-    toggle(in_force.bold, format.bold, "\\b", "\\b0");
-    toggle(in_force.italic, format.italic, "\\i", "\\i0");
-    toggle(in_force.underline, format.underline, "\\ul", "\\ulnone");
-    toggle(in_force.strikeout, format.strikeout, "\\strike", "\\strike0");
+    toggle(in_force.bold, format.bold, "\\b"sv, "\\b0"sv);
+    toggle(in_force.italic, format.italic, "\\i"sv, "\\i0"sv);
+    toggle(in_force.underline, format.underline, "\\ul"sv, "\\ulnone"sv);
+    toggle(in_force.strikeout, format.strikeout, "\\strike"sv, "\\strike0"sv);
     if (!(format.color == in_force.color))
         control(NumberedWord("\\cf", tables.colorNumber(format.color)).view());
     font = wanted_font;
