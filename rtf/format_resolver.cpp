@@ -42,13 +42,16 @@ const CharFormat &FormatResolver::format(const CharState &chars)
     unsigned changes = changes_ + fonts_.generation();
     if (chars == format_chars_ && changes == format_changes_)
         return format_;
-    const FontEntry *font = fontOf(chars);
-    if (font) {
-        format_.font_name = font->name;
-        format_.charset = font->charset;
-    } else {
-        format_.font_name.clear();
-        format_.charset = kDefaultCharset;
+    // Most changes of format keep the font: its name is not copied again.
+    if (chars.font != format_chars_.font || changes != format_changes_) {
+        const FontEntry *font = fontOf(chars);
+        if (font) {
+            format_.font_name = font->name;
+            format_.charset = font->charset;
+        } else {
+            format_.font_name.clear();
+            format_.charset = kDefaultCharset;
+        }
     }
     format_.size_half_points = chars.size_half_points;
     format_.bold = chars.bold;

@@ -36,6 +36,22 @@ constexpr std::array<std::int8_t, 256> kHexValue = [] {
 
 int hexValue(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
 
+// Writes the unit of the \'hh escape at `p` and steps over it; returns false,
+// leaving both alone, when `p` holds no such escape or its unit in `table` is 0.
+template <typename Unit>
+bool takeHexEscape(const char *&p, const char *end, Unit *&dest, const TextTable<Unit> &table)
+{
+    if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
+        return false;
+    int high = hexValue(p[2]);
+    int low = hexValue(p[3]);
+    if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
+        return false;
+    *dest++ = table.escaped[high * 16 + low];
+    p += 4;
+    return true;
+}
+
 #if defined(__SSE2__)
 constexpr std::ptrdiff_t kBlock = 16;
 
@@ -76,18 +92,10 @@ void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end, con
         std::ptrdiff_t plain = special == 0 ? kBlock : std::countr_zero(special);
         p += plain;
         dest += plain;
-        if (special == 0)
-            continue;
         // In most languages but English, text is short runs of ASCII
         // between \'hh escapes; they are taken here rather than by the caller.
-        if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
+        if (special != 0 && !takeHexEscape(p, end, dest, table))
             return;
-        int high = hexValue(p[2]);
-        int low = hexValue(p[3]);
-        if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
-            return;
-        *dest++ = table.escaped[high * 16 + low];
-        p += 4;
     }
 }
 #else
@@ -263,14 +271,8 @@ std::size_t Tokenizer::takeText(Unit *out, std::size_t capacity, const TextTable
             p += 2;
             continue;
         }
-        if (next != '\'' || end - p < 4)
+        if (!takeHexEscape(p, end, dest, table))
             break;
-        int high = hexValue(p[2]);
-        int low = hexValue(p[3]);
-        if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
-            break;
-        *dest++ = table.escaped[high * 16 + low];
-        p += 4;
     }
     pos_ = static_cast<std::size_t>(p - input_.data());
     return static_cast<std::size_t>(dest - out);
