@@ -5,6 +5,9 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Bytes as they are, for the pages whose characters the decoder puts together.
+constexpr TextTable<char> kRawBytes = makeTextTable<char>([](std::uint8_t b) { return static_cast<char>(b); });
 } // namespace
 
 TextOutput::TextOutput(Sink &sink, FormatResolver &formats)
@@ -75,10 +78,9 @@ void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars)
             taken = tokenizer.takeText(room, kChunk, textTable(page));
             text_.shrink(kChunk - taken);
         } else {
-            static const TextTable<char> kBytes = makeTextTable<char>([](std::uint8_t b) { return char(b); });
             if (!bytes_)
                 bytes_ = std::make_unique_for_overwrite<char[]>(kChunk);
-            taken = tokenizer.takeText(bytes_.get(), kChunk, kBytes);
+            taken = tokenizer.takeText(bytes_.get(), kChunk, kRawBytes);
             decoder_.decode(std::string_view(bytes_.get(), taken), text_);
         }
     } while (taken == kChunk);

@@ -57,7 +57,7 @@ struct TextTable {
 
 // The table that writes the unit `unitOf(b)` for byte b.
 template <typename Unit, typename UnitOf>
-TextTable<Unit> makeTextTable(UnitOf unitOf)
+constexpr TextTable<Unit> makeTextTable(UnitOf unitOf)
 {
     TextTable<Unit> table;
     table.ascii = true;
