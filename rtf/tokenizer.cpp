@@ -36,20 +36,17 @@ constexpr std::array<std::int8_t, 256> kHexValue = [] {
 
 int hexValue(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
 
-// Writes the unit of the \'hh escape at `p` and steps over it; returns false,
-// leaving both alone, when `p` holds no such escape or its unit in `table` is 0.
+// The unit of the \'hh escape at `p`, or 0 when `p` holds no such escape or
+// its unit in `table` is 0. Pointers in and a value out, so that the caller's
+// stay in registers whether this is inlined or not.
 template <typename Unit>
-bool takeHexEscape(const char *&p, const char *end, Unit *&dest, const TextTable<Unit> &table)
+Unit hexEscapeUnit(const char *p, const char *end, const TextTable<Unit> &table)
 {
     if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
-        return false;
+        return 0;
     int high = hexValue(p[2]);
     int low = hexValue(p[3]);
-    if (high < 0 || low < 0 || table.escaped[high * 16 + low] == 0)
-        return false;
-    *dest++ = table.escaped[high * 16 + low];
-    p += 4;
-    return true;
+    return high < 0 || low < 0 ? Unit(0) : table.escaped[high * 16 + low];
 }
 
 #if defined(__SSE2__)
@@ -94,8 +91,13 @@ void takeAscii(const char *&p, const char *end, Unit *&dest, Unit *dest_end, con
         dest += plain;
         // In most languages but English, text is short runs of ASCII
         // between \'hh escapes; they are taken here rather than by the caller.
-        if (special != 0 && !takeHexEscape(p, end, dest, table))
+        if (special == 0)
+            continue;
+        Unit unit = hexEscapeUnit(p, end, table);
+        if (unit == 0)
             return;
+        *dest++ = unit;
+        p += 4;
     }
 }
 #else
@@ -271,8 +273,11 @@ std::size_t Tokenizer::takeText(Unit *out, std::size_t capacity, const TextTable
             p += 2;
             continue;
         }
-        if (!takeHexEscape(p, end, dest, table))
+        Unit unit = hexEscapeUnit(p, end, table);
+        if (unit == 0)
             break;
+        *dest++ = unit;
+        p += 4;
     }
     pos_ = static_cast<std::size_t>(p - input_.data());
     return static_cast<std::size_t>(dest - out);
