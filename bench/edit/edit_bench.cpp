@@ -14,6 +14,7 @@
 // Usage: edit_bench [--no-peer] [MEGABYTES...]   (default: 1 10 50)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
+#include "bench/support/polish_lines.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
 
@@ -65,20 +66,7 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
 // About `bytes` bytes of lines of Polish words, some sixty characters each.
 QByteArray documentText(qint64 bytes)
 {
-    static const char *const words[] = {"ala", "ma", "kota", "a", "kot", "ma", "ale", "pies",
-                                        "nie", "ma", "nic", "w", "domu", "jest", "cicho"};
-    QByteArray text;
-    text.reserve(bytes + 64);
-    unsigned state = 12345;
-    while (text.size() < bytes) {
-        for (int word = 0; word < 14; ++word) {
-            state = state * 1103515245u + 12345u;
-            text += words[(state >> 16) % std::size(words)];
-            text += ' ';
-        }
-        text += '\n';
-    }
-    return text;
+    return polishLines(bytes, 14);
 }
 
 void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,

@@ -12,6 +12,7 @@
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "forms/Unit1.h"
+#include "bench/support/polish_lines.h"
 #include "vcl/application.h"
 
 #include <QApplication>
@@ -67,19 +68,7 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
 // Writes about `bytes` bytes of lines of Polish words, then the needle.
 void writeDocument(const QString &path, qint64 bytes)
 {
-    static const char *const words[] = {"ala", "ma", "kota", "a", "kot", "ma", "ale", "pies",
-                                        "nie", "ma", "nic", "w", "domu", "jest", "cicho"};
-    QByteArray text;
-    text.reserve(bytes + 64);
-    unsigned state = 12345;
-    while (text.size() < bytes) {
-        for (int word = 0; word < 10; ++word) {
-            state = state * 1103515245u + 12345u;
-            text += words[(state >> 16) % std::size(words)];
-            text += ' ';
-        }
-        text += '\n';
-    }
+    QByteArray text = polishLines(bytes, 10);
     text += needle;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
