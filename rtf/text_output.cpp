@@ -55,12 +55,19 @@ void TextOutput::flushText()
     text_.clear();
 }
 
-void TextOutput::bytes(std::string_view data, const CharState &chars)
+const CodePage &TextOutput::startBytes(const CharState &chars)
 {
     if (pending_high_ != 0)
         settle(chars);
     prepareText(chars);
-    decoder_.setCodePage(formats_.codePage(chars), text_);
+    const CodePage &page = formats_.codePage(chars);
+    decoder_.setCodePage(page, text_);
+    return page;
+}
+
+void TextOutput::bytes(std::string_view data, const CharState &chars)
+{
+    startBytes(chars);
     decoder_.decode(data, text_);
 }
 
@@ -68,11 +75,7 @@ void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars)
 {
     std::size_t taken;
     do {
-        if (pending_high_ != 0)
-            settle(chars);
-        prepareText(chars);
-        const CodePage &page = formats_.codePage(chars);
-        decoder_.setCodePage(page, text_);
+        const CodePage &page = startBytes(chars);
         if (page.kind() == CodePage::Kind::SingleByte) {
             char16_t *room = text_.extend(kChunk);
             taken = tokenizer.takeText(room, kChunk, textTable(page));
@@ -101,10 +104,7 @@ const TextTable<char16_t> &TextOutput::textTable(const CodePage &page)
 
 void TextOutput::byte(std::uint8_t data, const CharState &chars)
 {
-    if (pending_high_ != 0)
-        settle(chars);
-    prepareText(chars);
-    decoder_.setCodePage(formats_.codePage(chars), text_);
+    startBytes(chars);
     decoder_.decodeByte(data, text_);
 }
 

@@ -54,6 +54,9 @@ private:
 
     void prepareText(const CharState &chars);
     void settle(const CharState &chars);
+    // Readies the run for bytes in `chars`' code page (settling a pending
+    // high surrogate first) and returns that code page.
+    const CodePage &startBytes(const CharState &chars);
     void flushText();
     const TextTable<char16_t> &textTable(const CodePage &page);
 
