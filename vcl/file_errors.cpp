@@ -1,31 +1,33 @@
 #include "vcl/file_errors.h"
 
+#include "editor/file_error.h"
+#include "vcl/exceptions.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-String absoluteFileName(const String &file_name)
+namespace {
+
+String absoluteFileName(const QString &file_name)
 {
-    const QString name = QString::fromStdU16String(file_name);
-    return QDir::cleanPath(QFileInfo(name).absoluteFilePath()).toStdU16String();
+    return QDir::cleanPath(QFileInfo(file_name).absoluteFilePath()).toStdU16String();
 }
 
-std::string systemFileName(const String &file_name)
+} // namespace
+
+void throwFileException(const FileError &error)
 {
-    return QFile::encodeName(QString::fromStdU16String(file_name)).toStdString();
+    switch (error.operation()) {
+    case FileError::Operation::Open:
+        throw EFOpenError(u"Cannot open file \"" + absoluteFileName(error.path()) + u"\". "
+                          + SysErrorMessage(error.errorNumber()));
+    case FileError::Operation::Create:
+        throw EFCreateError(u"Cannot create file \"" + absoluteFileName(error.path()) + u"\". "
+                            + SysErrorMessage(error.errorNumber()));
+    case FileError::Operation::Load:
+        throw EOutOfResources(u"Failed to Load Stream");
+    case FileError::Operation::Save:
+        throw EOutOfResources(u"Failed to Save Stream");
+    }
+    throw EOutOfResources(u"Failed to Save Stream");
 }
-
-EFOpenError openError(const String &file_name, int error_code)
-{
-    return EFOpenError(u"Cannot open file \"" + absoluteFileName(file_name) + u"\". " + SysErrorMessage(error_code));
-}
-
-EFCreateError createError(const String &file_name, int error_code)
-{
-    return EFCreateError(u"Cannot create file \"" + absoluteFileName(file_name) + u"\". "
-                         + SysErrorMessage(error_code));
-}
-
-EOutOfResources loadStreamError() { return EOutOfResources(u"Failed to Load Stream"); }
-
-EOutOfResources saveStreamError() { return EOutOfResources(u"Failed to Save Stream"); }

@@ -1,23 +1,15 @@
-// The exceptions of reading and writing files, with the messages the user
-// sees: the file's absolute name and the system's text for the error.
+// The framework's exceptions for the editor's file errors, with the messages
+// the user sees: the file's absolute name and the system's text for the
+// error. Internal to the framework.
 #pragma once
 
-#include "vcl/exceptions.h"
+class FileError;
 
-#include <string>
-
-// `file_name` made absolute against the current folder, with its "." and
+// Throws the exception that `error` stands for:
+//   Open   EFOpenError "Cannot open file "<absolute name>". <system text>"
+//   Create EFCreateError "Cannot create file "<absolute name>". <system text>"
+//   Load   EOutOfResources "Failed to Load Stream"
+//   Save   EOutOfResources "Failed to Save Stream"
+// The absolute name is made against the current folder, with its "." and
 // ".." steps resolved as the words stand (symbolic links are not followed).
-String absoluteFileName(const String &file_name);
-
-// The name as the system calls take it (the locale's 8-bit encoding).
-std::string systemFileName(const String &file_name);
-
-// "Cannot open file "<absolute name>". <text of error_code>"
-EFOpenError openError(const String &file_name, int error_code);
-// "Cannot create file "<absolute name>". <text of error_code>"
-EFCreateError createError(const String &file_name, int error_code);
-// "Failed to Load Stream": the content could not be taken in (no memory).
-EOutOfResources loadStreamError();
-// "Failed to Save Stream": writing failed after the file was created.
-EOutOfResources saveStreamError();
+[[noreturn]] void throwFileException(const FileError &error);

@@ -73,7 +73,7 @@ constexpr NamedScript kScripts[] = {
 QPixmap swatch(TColor color)
 {
     QPixmap pixmap(16, 12);
-    pixmap.fill(ToQColor(color));
+    pixmap.fill(toQColor(color));
     return pixmap;
 }
 
@@ -250,9 +250,9 @@ TFont FontDialogWindow::choice() const
 void FontDialogWindow::updateSample()
 {
     const TFont font = choice();
-    sample_->setFont(ToQFont(font));
+    sample_->setFont(toQFont(font));
     QPalette colours = sample_->palette();
     const QVariant color = color_->currentData();
-    colours.setColor(QPalette::WindowText, ToQColor(color.isValid() ? TColor(color.toUInt()) : opened_.Color()));
+    colours.setColor(QPalette::WindowText, toQColor(color.isValid() ? TColor(color.toUInt()) : opened_.Color()));
     sample_->setPalette(colours);
 }

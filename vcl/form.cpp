@@ -78,7 +78,7 @@ void TForm::SetColor(TColor color)
 {
     color_ = color;
     QPalette palette = window_->clientArea()->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
+    palette.setColor(QPalette::Window, toQColor(color));
     window_->clientArea()->setPalette(palette);
 }
 

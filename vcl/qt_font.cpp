@@ -1,19 +1,11 @@
 #include "vcl/qt_font.h"
 
+#include "editor/default_char_format.h"
+
 #include <QGuiApplication>
 #include <QPalette>
-#include <QTextDocument>
 
-namespace {
-
-// Dynamic properties of a QTextDocument that carry what its default font
-// cannot hold.
-constexpr char kDefaultColorProperty[] = "wertykDefaultTextColor";
-constexpr char kDefaultCharsetProperty[] = "wertykDefaultCharset";
-
-} // namespace
-
-QFont ToQFont(const TFont &font)
+QFont toQFont(const TFont &font)
 {
     QFont result(QString::fromStdU16String(font.Name()));
     result.setPointSize(font.Size() > 0 ? font.Size() : 8);
@@ -24,7 +16,7 @@ QFont ToQFont(const TFont &font)
     return result;
 }
 
-QColor ToQColor(TColor color)
+QColor toQColor(TColor color)
 {
     if (color & 0x80000000u) {
         const QPalette palette = QGuiApplication::palette();
@@ -40,20 +32,8 @@ QColor ToQColor(TColor color)
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
-void SetDefaultCharFormat(QTextDocument &document, const TFont &font)
+void setDocumentFont(QTextDocument &document, const TFont &font)
 {
-    document.setDefaultFont(ToQFont(font));
-    document.setProperty(kDefaultColorProperty, font.Color() == clWindowText ? QColor() : ToQColor(font.Color()));
-    document.setProperty(kDefaultCharsetProperty, int(font.Charset()));
-}
-
-QColor DefaultTextColor(const QTextDocument &document)
-{
-    return document.property(kDefaultColorProperty).value<QColor>();
-}
-
-int DefaultCharset(const QTextDocument &document)
-{
-    const QVariant charset = document.property(kDefaultCharsetProperty);
-    return charset.isValid() ? charset.toInt() : DEFAULT_CHARSET;
+    const QColor color = font.Color() == clWindowText ? QColor() : toQColor(font.Color());
+    setDefaultCharFormat(document, toQFont(font), color, font.Charset());
 }

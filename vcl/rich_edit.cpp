@@ -1,15 +1,15 @@
 #include "vcl/rich_edit.h"
 
 #include "vcl/qt_font.h"
-#include "vcl/rich_edit_widget.h"
-#include "vcl/text_index.h"
+#include "editor/rich_edit_widget.h"
+#include "editor/text_index.h"
 
 #include <QTextDocument>
 
 TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, new RichEditWidget)
 {
     SetTextLimit(creationTextLimit());
-    SetDefaultCharFormat(*editor()->document(), font_);
+    setDocumentFont(*editor()->document(), font_);
 }
 
 TRichEdit::~TRichEdit() = default;
@@ -56,7 +56,7 @@ QTextDocument *TRichEdit::Document() const { return editor()->document(); }
 void TRichEdit::ReplaceDocument(std::unique_ptr<QTextDocument> document)
 {
     text_index_.reset();
-    SetDefaultCharFormat(*document, font_);
+    setDocumentFont(*document, font_);
     document->setUndoRedoEnabled(true);
     // The editor deletes the document it showed when it was the editor's own.
     document->setParent(editor());

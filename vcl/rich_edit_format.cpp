@@ -2,7 +2,7 @@
 #include "vcl/rich_edit.h"
 
 #include "vcl/qt_font.h"
-#include "vcl/rich_edit_widget.h"
+#include "editor/rich_edit_widget.h"
 
 #include <QTextDocument>
 
@@ -50,7 +50,7 @@ void TRichEdit::SetWordWrap(bool wrap)
 }
 
 // Which text takes the new font: the font is the document's default
-// character format (qt_font.h), so every run that lacks a property of its
+// character format (default_char_format.h), so every run that lacks a property of its
 // own shows the font's value for it at once. Typed text and plain-text files
 // have no formats of their own and show the whole font; text read from RTF
 // names its face (when the file has a font table), size and style, and keeps
@@ -61,6 +61,6 @@ void TRichEdit::SetWordWrap(bool wrap)
 void TRichEdit::SetFont(const TFont &font)
 {
     font_ = font;
-    SetDefaultCharFormat(*editor()->document(), font);
-    setTextColor(*editor(), ToQColor(font.Color()));
+    setDocumentFont(*editor()->document(), font);
+    setTextColor(*editor(), toQColor(font.Color()));
 }

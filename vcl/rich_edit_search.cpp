@@ -3,8 +3,8 @@
 // character counts).
 #include "vcl/rich_edit.h"
 
-#include "vcl/rich_edit_widget.h"
-#include "vcl/text_index.h"
+#include "editor/rich_edit_widget.h"
+#include "editor/text_index.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,6 +1,8 @@
 #include "vcl/rich_edit.h"
 
-#include "vcl/document_file.h"
+#include "editor/document_file.h"
+#include "editor/file_error.h"
+#include "vcl/file_errors.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,11 +24,21 @@ void TRichEditStrings::Clear()
 
 void TRichEditStrings::LoadFromFile(const String &file_name)
 {
-    owner_.ReplaceDocument(readDocumentFile(file_name));
+    std::unique_ptr<QTextDocument> document;
+    try {
+        document = readDocumentFile(QString::fromStdU16String(file_name));
+    } catch (const FileError &error) {
+        throwFileException(error);
+    }
+    owner_.ReplaceDocument(std::move(document));
     owner_.SetTextLimit(TRichEdit::DefaultTextLimit);
 }
 
 void TRichEditStrings::SaveToFile(const String &file_name)
 {
-    writeDocumentFile(*owner_.Document(), file_name);
+    try {
+        writeDocumentFile(*owner_.Document(), QString::fromStdU16String(file_name));
+    } catch (const FileError &error) {
+        throwFileException(error);
+    }
 }

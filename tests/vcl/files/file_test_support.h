@@ -1,41 +1,16 @@
-// Helpers of the file tests: files' bytes, failures' messages and the
-// privileges that decide which failures a test can bring about.
+// Helpers of the framework's file tests: failures' messages, beside the
+// files' bytes and names of tests/support/files.h.
 #pragma once
 
+#include "tests/support/files.h"
 #include "vcl/exceptions.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QString>
 #include <QTest>
 
 #include <functional>
 #include <typeinfo>
-#include <unistd.h>
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + ">";
-    return file.readAll();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 inline String str(const QString &text) { return text.toStdU16String(); }
-
-// The names in `folder`, hidden ones included.
-inline QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 // Runs `action`, which must throw exactly an `E`; gives its message, or a
 // text saying what happened instead.
@@ -54,5 +29,3 @@ QString failureOf(const std::function<void()> &action)
     }
     return u"no failure"_qs;
 }
-
-inline bool isSuperuser() { return ::geteuid() == 0; }

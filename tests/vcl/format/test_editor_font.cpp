@@ -8,7 +8,7 @@
 #include "tests/support/test_application.h"
 #include "tests/support/typing.h"
 
-#include "vcl/document_file.h"
+#include "editor/document_file.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -112,7 +112,7 @@ std::unique_ptr<QTextDocument> TestEditorFont::saveAndReadBack()
 {
     const QString path = folder_.filePath(u"saved.rtf"_qs);
     main_->form().RichEdit1->Lines()->SaveToFile(path.toStdU16String());
-    return readDocumentFile(path.toStdU16String());
+    return readDocumentFile(path);
 }
 
 void TestEditorFont::whichTextTakesTheFont_data()

@@ -1,7 +1,7 @@
-#include "vcl/document_exporter.h"
+#include "editor/document_exporter.h"
 
-#include "vcl/qt_font.h"
-#include "vcl/text_formats.h"
+#include "editor/default_char_format.h"
+#include "editor/text_formats.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,7 +18,7 @@ namespace {
 class FormatCache {
 public:
     explicit FormatCache(const QTextDocument &document)
-        : font_(document.defaultFont()), color_(DefaultTextColor(document)), charset_(DefaultCharset(document))
+        : font_(document.defaultFont()), color_(defaultTextColor(document)), charset_(defaultCharset(document))
     {
     }
 

@@ -1,6 +1,6 @@
 // Plain text into a document: encodings, line breaks and the bytes with a
 // meaning of their own, each also fed in pieces as a file arrives in chunks.
-#include "vcl/plain_text_reader.h"
+#include "editor/plain_text_reader.h"
 
 #include <QTest>
 #include <QTextBlock>

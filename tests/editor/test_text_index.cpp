@@ -1,6 +1,6 @@
 // TextIndex: the CR LF text of a QTextDocument, its positions both ways, and
 // its search, kept right through edits of every kind.
-#include "vcl/text_index.h"
+#include "editor/text_index.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,7 +13,7 @@
 
 namespace {
 
-QString qs(const String &text)
+QString qs(const std::u16string &text)
 {
     return QString::fromStdU16String(text);
 }
@@ -27,7 +27,7 @@ void fill(QTextDocument &document, const QString &content)
 }
 
 // The text of `document` as a fresh index builds it.
-String freshText(QTextDocument &document)
+std::u16string freshText(QTextDocument &document)
 {
     TextIndex fresh(&document);
     return fresh.text();
@@ -154,7 +154,7 @@ void TestTextIndex::keepsEveryCharacterAtItsPosition()
     QTextDocument document;
     document.setHtml(html);
     TextIndex index(&document);
-    const String &text = index.text();
+    const std::u16string &text = index.text();
     QCOMPARE(text.size(), size_t(TextIndex::textLength(document)));
     for (int position = 0; position < document.characterCount() - 1; ++position) {
         const QChar c = document.characterAt(position);

@@ -1,4 +1,4 @@
-#include "vcl/height_index.h"
+#include "editor/height_index.h"
 
 #include <algorithm>
 

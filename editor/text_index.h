@@ -14,7 +14,8 @@
 // only marks it stale, and the next use rebuilds it.
 #pragma once
 
-#include "vcl/text_types.h"
+#include <string>
+#include <string_view>
 
 #include <QMetaObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
 
     // The whole text. The reference stays valid as long as the index; its
     // contents change with the document.
-    const String &text();
+    const std::u16string &text();
 
     // The text position of the first occurrence of `needle` that starts at
     // or after `start` and ends at or before `start + length` (the range is
@@ -44,7 +45,7 @@ public:
     // compared by their simple case folding. With `whole_word`, an
     // occurrence counts only when no letter, digit or '_' touches it on
     // either side.
-    int find(StringView needle, int start, int length, bool match_case, bool whole_word);
+    int find(std::u16string_view needle, int start, int length, bool match_case, bool whole_word);
 
     // The text position of `document_position` (clipped to the document).
     // O(log n) in the number of paragraphs.
@@ -62,7 +63,7 @@ private:
 
     QPointer<QTextDocument> document_;
     QMetaObject::Connection connection_;
-    String text_;             // the text, when `in_step_`
+    std::u16string text_;             // the text, when `in_step_`
     bool in_step_ = false;    // false: `text_` is stale and rebuilt on next use
     int paragraphs_ = 0;      // the document's block count that `text_` reflects
 };

@@ -1,7 +1,7 @@
 // Writing a file so that a failure never destroys the file it replaces.
 #pragma once
 
-#include "vcl/text_types.h"
+#include <QString>
 
 #include <string_view>
 
@@ -14,12 +14,11 @@
 // file but the file itself is writable, the file is overwritten in place.
 // Anything other than a regular file (a device, a pipe) is written in place.
 //
-// Throws EFCreateError ("Cannot create file "<absolute path>". <system
-// text>") when the file cannot be written at all: it is read-only (no write
-// bit at all counts as read-only even for the superuser), its folder is
-// missing or closed to us, or the name is a folder's. Throws EOutOfResources
-// ("Failed to Save Stream") when writing fails on the way (a full disk, an
-// I/O error). On either, the old file is left byte for byte and no new file
-// stays behind, except that a failure in the middle of an in-place write
-// leaves the file partly written.
-void writeFileSafely(const String &file_name, std::string_view data);
+// Throws FileError: Create when the file cannot be written at all (it is
+// read-only, and no write bit at all counts as read-only even for the
+// superuser; its folder is missing or closed to us; the name is a folder's),
+// Save when writing fails on the way (a full disk, an I/O error). On either,
+// the old file is left byte for byte and no new file stays behind, except
+// that a failure in the middle of an in-place write leaves the file partly
+// written.
+void writeFileSafely(const QString &file_name, std::string_view data);

@@ -2,8 +2,8 @@
 // Qt's own layout places them, before and after edits, answers hit tests as
 // Qt's does, and in the editor widget keeps the caret in view while a large
 // document is laid out in the background after a jump to its end.
-#include "vcl/editor_layout.h"
-#include "vcl/rich_edit_widget.h"
+#include "editor/editor_layout.h"
+#include "editor/rich_edit_widget.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "vcl/text_index.h"
+#include "editor/text_index.h"
 
 #include <QChar>
 #include <QTextBlock>
@@ -35,7 +35,7 @@ int textStart(const QTextBlock &block)
 // Appends the document's characters in [from, to) to `out`, each paragraph
 // break as CR LF; returns the number of breaks appended. `from` and `to`
 // must lie within [0, documentEnd()].
-int appendRange(const QTextDocument &document, int from, int to, String &out)
+int appendRange(const QTextDocument &document, int from, int to, std::u16string &out)
 {
     int breaks = 0;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
@@ -67,7 +67,7 @@ bool isBlockSeparator(QChar c)
 
 // Writes `raw` (a document's raw text) into `out`, each block separator as
 // CR LF; returns whether it filled `out` exactly.
-bool fillFromRaw(const QString &raw, String &out)
+bool fillFromRaw(const QString &raw, std::u16string &out)
 {
     char16_t *at = out.data();
     char16_t *const end = at + out.size();
@@ -93,7 +93,7 @@ bool isWordUnit(char16_t unit)
 }
 
 // Whether the occurrence [at, at + size) of `haystack` stands as a word.
-bool standsAlone(StringView haystack, size_t at, size_t size)
+bool standsAlone(std::u16string_view haystack, size_t at, size_t size)
 {
     const bool open_before = at == 0 || !isWordUnit(haystack[at - 1]);
     const bool open_after = at + size == haystack.size() || !isWordUnit(haystack[at + size]);
@@ -103,7 +103,7 @@ bool standsAlone(StringView haystack, size_t at, size_t size)
 // The index of the first occurrence of `needle` in `haystack` at or after
 // `from`, or npos. memmem works on bytes, so a hit at an odd byte offset (a
 // match straddling two UTF-16 units) is skipped.
-size_t findUnits(StringView haystack, StringView needle, size_t from)
+size_t findUnits(std::u16string_view haystack, std::u16string_view needle, size_t from)
 {
     const auto *bytes = reinterpret_cast<const char *>(haystack.data());
     const size_t byte_count = haystack.size() * sizeof(char16_t);
@@ -112,20 +112,20 @@ size_t findUnits(StringView haystack, StringView needle, size_t from)
     while (offset + needle_bytes <= byte_count) {
         const void *hit = memmem(bytes + offset, byte_count - offset, needle.data(), needle_bytes);
         if (!hit)
-            return StringView::npos;
+            return std::u16string_view::npos;
         const auto hit_offset = static_cast<size_t>(static_cast<const char *>(hit) - bytes);
         if (hit_offset % sizeof(char16_t) == 0)
             return hit_offset / sizeof(char16_t);
         offset = hit_offset + 1;
     }
-    return StringView::npos;
+    return std::u16string_view::npos;
 }
 
 // `units` with every BMP character replaced by its simple case folding; the
 // length stays the same, so positions carry over.
-String caseFolded(StringView units)
+std::u16string caseFolded(std::u16string_view units)
 {
-    String folded(units);
+    std::u16string folded(units);
     for (char16_t &unit : folded)
         unit = QChar::toCaseFolded(unit);
     return folded;
@@ -151,7 +151,7 @@ TextIndex::~TextIndex()
     QObject::disconnect(connection_);
 }
 
-const String &TextIndex::text()
+const std::u16string &TextIndex::text()
 {
     if (!document_) {
         text_.clear();
@@ -162,9 +162,9 @@ const String &TextIndex::text()
     return text_;
 }
 
-int TextIndex::find(StringView needle, int start, int length, bool match_case, bool whole_word)
+int TextIndex::find(std::u16string_view needle, int start, int length, bool match_case, bool whole_word)
 {
-    const String &all = text();
+    const std::u16string &all = text();
     if (needle.empty() || length < 0)
         return -1;
     const auto size = static_cast<int>(all.size());
@@ -173,18 +173,18 @@ int TextIndex::find(StringView needle, int start, int length, bool match_case, b
     if (end - begin < static_cast<int>(needle.size()))
         return -1;
 
-    const StringView range = StringView(all).substr(begin, end - begin);
-    String folded_range;
-    String folded_needle;
-    StringView haystack = range;
-    StringView wanted = needle;
+    const std::u16string_view range = std::u16string_view(all).substr(begin, end - begin);
+    std::u16string folded_range;
+    std::u16string folded_needle;
+    std::u16string_view haystack = range;
+    std::u16string_view wanted = needle;
     if (!match_case) {
         folded_range = caseFolded(range);
         folded_needle = caseFolded(needle);
         haystack = folded_range;
         wanted = folded_needle;
     }
-    for (size_t at = findUnits(haystack, wanted, 0); at != StringView::npos;
+    for (size_t at = findUnits(haystack, wanted, 0); at != std::u16string_view::npos;
          at = findUnits(haystack, wanted, at + 1)) {
         // Word edges look at the whole text, not only the range.
         if (!whole_word || standsAlone(all, begin + at, wanted.size()))
@@ -236,7 +236,7 @@ void TextIndex::onContentsChange(int position, int removed, int added)
         in_step_ = false;
         return;
     }
-    String inserted;
+    std::u16string inserted;
     const int added_breaks = appendRange(document, position, position + added, inserted);
     const int paragraphs = document.blockCount();
     const int removed_breaks = paragraphs_ - paragraphs + added_breaks;

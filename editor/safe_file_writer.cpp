@@ -1,6 +1,8 @@
-#include "vcl/safe_file_writer.h"
+#include "editor/safe_file_writer.h"
 
-#include "vcl/file_errors.h"
+#include "editor/file_error.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <chrono>
@@ -73,13 +75,13 @@ bool writeAndClose(int fd, std::string_view data, bool flush)
     return ok;
 }
 
-void writeInPlace(const String &file_name, const std::string &path, std::string_view data, bool regular)
+void writeInPlace(const QString &file_name, const std::string &path, std::string_view data, bool regular)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
-        throw createError(file_name, errno);
+        throw FileError(FileError::Operation::Create, file_name, errno);
     if (!writeAndClose(fd, data, regular))
-        throw saveStreamError();
+        throw FileError(FileError::Operation::Save, file_name, errno);
 }
 
 // Creates a new, hidden file beside `path` for its next content, readable
@@ -103,27 +105,27 @@ int createTempBeside(const std::string &path, std::string &temp_path)
 
 } // namespace
 
-void writeFileSafely(const String &file_name, std::string_view data)
+void writeFileSafely(const QString &file_name, std::string_view data)
 {
-    const std::string path = followLinks(systemFileName(file_name));
+    const std::string path = followLinks(QFile::encodeName(file_name).toStdString());
     if (path.empty())
-        throw createError(file_name, errno);
+        throw FileError(FileError::Operation::Create, file_name, errno);
 
     struct stat old;
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        throw createError(file_name, errno);
+        throw FileError(FileError::Operation::Create, file_name, errno);
     if (exists) {
         if (S_ISDIR(old.st_mode))
-            throw createError(file_name, EISDIR);
+            throw FileError(FileError::Operation::Create, file_name, EISDIR);
         if (!S_ISREG(old.st_mode))
             return writeInPlace(file_name, path, data, false);
         // A file without any write bit is read-only, also for the superuser,
         // whom access() would let through.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            throw createError(file_name, EACCES);
+            throw FileError(FileError::Operation::Create, file_name, EACCES);
         if (::access(path.c_str(), W_OK) != 0)
-            throw createError(file_name, errno);
+            throw FileError(FileError::Operation::Create, file_name, errno);
     }
 
     std::string temp_path;
@@ -131,16 +133,17 @@ void writeFileSafely(const String &file_name, std::string_view data)
     if (fd < 0) {
         if (exists && (errno == EACCES || errno == EPERM || errno == EROFS))
             return writeInPlace(file_name, path, data, true);
-        throw createError(file_name, errno);
+        throw FileError(FileError::Operation::Create, file_name, errno);
     }
     if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temp_path.c_str());
-        throw createError(file_name, error);
+        throw FileError(FileError::Operation::Create, file_name, error);
     }
     if (!writeAndClose(fd, data, true) || ::rename(temp_path.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp_path.c_str());
-        throw saveStreamError();
+        throw FileError(FileError::Operation::Save, file_name, error);
     }
 }

@@ -1,4 +1,4 @@
-#include "vcl/plain_text_reader.h"
+#include "editor/plain_text_reader.h"
 
 #include "rtf/code_page.h"
 

@@ -21,7 +21,7 @@
 // are not laid out; the editor never makes them.
 #pragma once
 
-#include "vcl/height_index.h"
+#include "editor/height_index.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>

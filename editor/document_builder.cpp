@@ -1,6 +1,6 @@
-#include "vcl/document_builder.h"
+#include "editor/document_builder.h"
 
-#include "vcl/text_formats.h"
+#include "editor/text_formats.h"
 
 #include <QTextDocument>
 

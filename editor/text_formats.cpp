@@ -1,4 +1,4 @@
-#include "vcl/text_formats.h"
+#include "editor/text_formats.h"
 
 #include <QColor>
 #include <QStringList>

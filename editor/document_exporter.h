@@ -10,7 +10,7 @@ class QTextDocument;
 // (a line separator U+2028 as lineBreak, a tab as tab), then endParagraph for
 // each block but the last and endDocument for the last. A run without a font
 // of its own reports the document's default font (its family and size), and
-// one without a colour or character set the document's (qt_font.h), so
+// one without a colour or character set the document's (default_char_format.h), so
 // that the RTF names the font the editor shows it in.
 void exportDocument(const QTextDocument &document, rtf::Sink &sink);
 

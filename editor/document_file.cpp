@@ -1,13 +1,14 @@
-#include "vcl/document_file.h"
+#include "editor/document_file.h"
 
 #include "rtf/reader.h"
 #include "rtf/writer.h"
-#include "vcl/document_builder.h"
-#include "vcl/document_exporter.h"
-#include "vcl/file_errors.h"
-#include "vcl/plain_text_reader.h"
-#include "vcl/safe_file_writer.h"
+#include "editor/document_builder.h"
+#include "editor/document_exporter.h"
+#include "editor/file_error.h"
+#include "editor/plain_text_reader.h"
+#include "editor/safe_file_writer.h"
 
+#include <QFile>
 #include <QTextDocument>
 
 #include <cerrno>
@@ -26,17 +27,17 @@ constexpr std::size_t kReadChunk = 1 << 20;
 // An open file that closes itself.
 class InputFile {
 public:
-    explicit InputFile(const String &file_name) : name_(file_name)
+    explicit InputFile(const QString &file_name) : name_(file_name)
     {
-        fd_ = ::open(systemFileName(file_name).c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(QFile::encodeName(file_name).constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0)
-            throw openError(name_, errno);
+            throw FileError(FileError::Operation::Open, name_, errno);
         struct stat status;
         const int error = ::fstat(fd_, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
         if (error != 0) {
             // The destructor does not run for an object never constructed.
             ::close(fd_);
-            throw openError(name_, error);
+            throw FileError(FileError::Operation::Open, name_, error);
         }
         size_ = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
     }
@@ -60,14 +61,14 @@ public:
         if (got < 0) {
             const int error = errno;
             buffer.resize(start);
-            throw openError(name_, error);
+            throw FileError(FileError::Operation::Open, name_, error);
         }
         buffer.resize(start + std::size_t(got));
         return got > 0;
     }
 
 private:
-    String name_;
+    QString name_;
     int fd_ = -1;
     std::size_t size_ = 0;
 };
@@ -83,7 +84,7 @@ void readPlainTextFile(InputFile &file, std::string first_chunk, QTextDocument &
     reader.finish();
 }
 
-void readInto(const String &file_name, QTextDocument &document)
+void readInto(const QString &file_name, QTextDocument &document)
 {
     InputFile file(file_name);
     std::string data;
@@ -94,13 +95,12 @@ void readInto(const String &file_name, QTextDocument &document)
     while (file.readInto(data, std::max(kReadChunk, data.capacity() - data.size())))
         ;
     DocumentBuilder builder(document);
-    if (rtf::read(data, builder) == rtf::ReadStatus::NotRtf)
-        readPlainText(data, document);
+    rtf::read(data, builder);
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> readDocumentFile(const String &file_name)
+std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name)
 {
     try {
         auto document = std::make_unique<QTextDocument>();
@@ -109,11 +109,11 @@ std::unique_ptr<QTextDocument> readDocumentFile(const String &file_name)
         document->setUndoRedoEnabled(true);
         return document;
     } catch (const std::bad_alloc &) {
-        throw loadStreamError();
+        throw FileError(FileError::Operation::Load, file_name, ENOMEM);
     }
 }
 
-void writeDocumentFile(const QTextDocument &document, const String &file_name)
+void writeDocumentFile(const QTextDocument &document, const QString &file_name)
 {
     std::string rtf;
     try {
@@ -121,7 +121,7 @@ void writeDocumentFile(const QTextDocument &document, const String &file_name)
         exportDocument(document, writer);
         rtf = writer.takeResult();
     } catch (const std::bad_alloc &) {
-        throw saveStreamError();
+        throw FileError(FileError::Operation::Save, file_name, ENOMEM);
     }
     writeFileSafely(file_name, rtf);
 }

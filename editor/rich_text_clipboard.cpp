@@ -1,10 +1,10 @@
-#include "vcl/rich_text_clipboard.h"
+#include "editor/rich_text_clipboard.h"
 
 #include "rtf/document.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
-#include "vcl/document_builder.h"
-#include "vcl/document_exporter.h"
+#include "editor/document_builder.h"
+#include "editor/document_exporter.h"
 
 #include <QFont>
 #include <QMimeData>

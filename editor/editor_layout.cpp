@@ -1,4 +1,4 @@
-#include "vcl/editor_layout.h"
+#include "editor/editor_layout.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

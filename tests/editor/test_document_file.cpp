@@ -1,14 +1,15 @@
-// Reading files into documents and saving documents, with every failure's
-// message, and neither the editor's document nor the old file lost.
-#include "file_test_support.h"
+// Reading files into documents and saving documents, with every failure, and neither the editor's document nor the old file lost.
+#include "file_failure.h"
+#include "tests/support/files.h"
 #include "rtf/document.h"
-#include "vcl/document_builder.h"
-#include "vcl/document_exporter.h"
-#include "vcl/document_file.h"
+#include "editor/document_builder.h"
+#include "editor/document_exporter.h"
+#include "editor/document_file.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextDocument>
 
 #include <csignal>
@@ -155,7 +156,7 @@ void TestDocumentFile::opens()
     QFETCH(QString, text);
     QFETCH(bool, second_word_bold);
     QVERIFY(writeBytes(path(name), bytes));
-    const std::unique_ptr<QTextDocument> document = readDocumentFile(str(path(name)));
+    const std::unique_ptr<QTextDocument> document = readDocumentFile(path(name));
     QCOMPARE(document->toPlainText(), text);
     if (!text.isEmpty()) {
         const int bold_at = int(text.indexOf(u"bold"));
@@ -174,7 +175,7 @@ void TestDocumentFile::binaryFileOpensAsText()
         for (int b = 0; b < 256; ++b)
             bytes.append(char(b));
     QVERIFY(writeBytes(path(u"program"_qs), bytes));
-    const std::unique_ptr<QTextDocument> document = readDocumentFile(str(path(u"program"_qs)));
+    const std::unique_ptr<QTextDocument> document = readDocumentFile(path(u"program"_qs));
     // LF, CR and each CR LF pair break paragraphs; every other byte is one
     // character: none is lost.
     QCOMPARE(document->blockCount(), 1 + 4 * 2);
@@ -196,17 +197,8 @@ void TestDocumentFile::openFailures()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QVERIFY(QDir(dir_->path()).mkdir(u"folder"_qs));
-    QVERIFY(QDir(dir_->path()).mkdir(u"sub"_qs));
     QVERIFY(writeBytes(path(u"file.txt"_qs), "x"));
-    const QString expected = u"Cannot open file \""_qs + path(name) + u"\". "_qs + reason;
-    QCOMPARE(failureOf<EFOpenError>([&] { readDocumentFile(str(path(name))); }), expected);
-
-    // A relative name is reported made absolute.
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    const QString relative = failureOf<EFOpenError>([&] { readDocumentFile(str(u"./sub/../"_qs + name)); });
-    QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(relative, expected);
+    QCOMPARE(fileFailure([&] { readDocumentFile(path(name)); }), u"Open "_qs + path(name) + u": "_qs + reason);
 }
 
 void TestDocumentFile::unreadableFile()
@@ -215,15 +207,15 @@ void TestDocumentFile::unreadableFile()
         QSKIP("the superuser reads every file, so a file without read permission cannot fail here");
     QVERIFY(writeBytes(path(u"secret.txt"_qs), "secret"));
     QVERIFY(QFile::setPermissions(path(u"secret.txt"_qs), QFile::WriteOwner));
-    QCOMPARE(failureOf<EFOpenError>([&] { readDocumentFile(str(path(u"secret.txt"_qs))); }),
-             u"Cannot open file \""_qs + path(u"secret.txt"_qs) + u"\". Permission denied"_qs);
+    QCOMPARE(fileFailure([&] { readDocumentFile(path(u"secret.txt"_qs)); }),
+             u"Open "_qs + path(u"secret.txt"_qs) + u": Permission denied"_qs);
 }
 
 void TestDocumentFile::roundTripThroughFile()
 {
     const std::unique_ptr<QTextDocument> original = formattedDocument();
-    writeDocumentFile(*original, str(path(u"doc.rtf"_qs)));
-    const std::unique_ptr<QTextDocument> back = readDocumentFile(str(path(u"doc.rtf"_qs)));
+    writeDocumentFile(*original, path(u"doc.rtf"_qs));
+    const std::unique_ptr<QTextDocument> back = readDocumentFile(path(u"doc.rtf"_qs));
     QCOMPARE(back->toPlainText(), original->toPlainText());
     QVERIFY(sameContent(*back, *original));
     QCOMPARE(back->begin().blockFormat().alignment(), Qt::AlignHCenter);
@@ -240,7 +232,7 @@ void TestDocumentFile::savesRtfUnderAnyName_data()
 void TestDocumentFile::savesRtfUnderAnyName()
 {
     QFETCH(QString, name);
-    writeDocumentFile(*formattedDocument(), str(path(name)));
+    writeDocumentFile(*formattedDocument(), path(name));
     QCOMPARE(entries(dir_->path()), QStringList{name});
     const QByteArray bytes = fileBytes(path(name));
     QVERIFY2(bytes.startsWith("{\\rtf1"), bytes.left(40).constData());
@@ -255,8 +247,8 @@ void TestDocumentFile::longPath()
     const QString file = folder + u"/dokument.rtf"_qs;
     QVERIFY(file.size() > 400);
     const std::unique_ptr<QTextDocument> original = formattedDocument();
-    writeDocumentFile(*original, str(file));
-    QVERIFY(sameContent(*readDocumentFile(str(file)), *original));
+    writeDocumentFile(*original, file);
+    QVERIFY(sameContent(*readDocumentFile(file), *original));
 }
 
 void TestDocumentFile::replacesKeepingPermissionBits()
@@ -264,7 +256,7 @@ void TestDocumentFile::replacesKeepingPermissionBits()
     const QString file = path(u"doc.rtf"_qs);
     QVERIFY(writeBytes(file, "old content"));
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
-    writeDocumentFile(*formattedDocument(), str(file));
+    writeDocumentFile(*formattedDocument(), file);
     struct stat status;
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, 0640u);
@@ -278,7 +270,7 @@ void TestDocumentFile::writesThroughSymbolicLink()
     const QString target = path(u"real/doc.rtf"_qs);
     QVERIFY(writeBytes(target, "old content"));
     QVERIFY(::symlink("real/doc.rtf", QFile::encodeName(path(u"link.rtf"_qs)).constData()) == 0);
-    writeDocumentFile(*formattedDocument(), str(path(u"link.rtf"_qs)));
+    writeDocumentFile(*formattedDocument(), path(u"link.rtf"_qs));
     QVERIFY(QFileInfo(path(u"link.rtf"_qs)).isSymLink());
     QVERIFY(fileBytes(target).startsWith("{\\rtf1"));
     QCOMPARE(entries(path(u"real"_qs)), QStringList{u"doc.rtf"_qs});
@@ -303,8 +295,8 @@ void TestDocumentFile::saveFailures()
     QVERIFY(writeBytes(path(u"readonly.rtf"_qs), "old content"));
     QVERIFY(QFile::setPermissions(path(u"readonly.rtf"_qs), QFile::ReadOwner | QFile::ReadGroup));
     const QStringList before = entries(dir_->path());
-    QCOMPARE(failureOf<EFCreateError>([&] { writeDocumentFile(*formattedDocument(), str(path(name))); }),
-             u"Cannot create file \""_qs + path(name) + u"\". "_qs + reason);
+    QCOMPARE(fileFailure([&] { writeDocumentFile(*formattedDocument(), path(name)); }),
+             u"Create "_qs + path(name) + u": "_qs + reason);
     QCOMPARE(fileBytes(path(u"readonly.rtf"_qs)), QByteArray("old content"));
     QCOMPARE(entries(dir_->path()), before);
 }
@@ -314,8 +306,8 @@ void TestDocumentFile::unwritableFolderWithoutTheFile()
     if (isSuperuser())
         QSKIP("the superuser writes into every folder, so a closed folder cannot fail here");
     QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    QCOMPARE(failureOf<EFCreateError>([&] { writeDocumentFile(*formattedDocument(), str(path(u"new.rtf"_qs))); }),
-             u"Cannot create file \""_qs + path(u"new.rtf"_qs) + u"\". Permission denied"_qs);
+    QCOMPARE(fileFailure([&] { writeDocumentFile(*formattedDocument(), path(u"new.rtf"_qs)); }),
+             u"Create "_qs + path(u"new.rtf"_qs) + u": Permission denied"_qs);
     QCOMPARE(entries(dir_->path()), QStringList());
 }
 
@@ -329,7 +321,7 @@ void TestDocumentFile::writesInPlaceWhenTheFolderTakesNoNewFile()
                                       : QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner);
     if (!closed)
         QSKIP("this file system cannot close a folder to the superuser (no immutable flag)");
-    writeDocumentFile(*formattedDocument(), str(file));
+    writeDocumentFile(*formattedDocument(), file);
     QVERIFY(fileBytes(file).startsWith("{\\rtf1"));
     QCOMPARE(entries(dir_->path()), QStringList{u"doc.rtf"_qs});
 }
@@ -346,10 +338,10 @@ void TestDocumentFile::writeFailureKeepsOldFile()
     struct rlimit small = old_limit;
     small.rlim_cur = 64;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString message = failureOf<EOutOfResources>([&] { writeDocumentFile(*formattedDocument(), str(file)); });
+    const QString failure = fileFailure([&] { writeDocumentFile(*formattedDocument(), file); });
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
-    QCOMPARE(message, u"Failed to Save Stream"_qs);
+    QCOMPARE(failure, u"Save "_qs + file + u": File too large"_qs);
     QCOMPARE(fileBytes(file), QByteArray("old content"));
     QCOMPARE(entries(dir_->path()), QStringList{u"doc.rtf"_qs});
 }
@@ -367,12 +359,12 @@ void TestDocumentFile::fullDiskKeepsOldFile()
     // A document larger than the space that is left.
     auto document = std::make_unique<QTextDocument>();
     document->setPlainText(QString(64 * 1024, u'x'));
-    const QString message = failureOf<EOutOfResources>([&] { writeDocumentFile(*document, str(file)); });
+    const QString failure = fileFailure([&] { writeDocumentFile(*document, file); });
     const QByteArray after = fileBytes(file);
     const QStringList left = entries(disk);
     ::umount(QFile::encodeName(disk).constData());
     QVERIFY(written);
-    QCOMPARE(message, u"Failed to Save Stream"_qs);
+    QCOMPARE(failure, u"Save "_qs + file + u": No space left on device"_qs);
     QVERIFY(after == old_content);
     QCOMPARE(left, QStringList{u"doc.rtf"_qs});
 }

@@ -1,8 +1,8 @@
 // Formats through a QTextDocument and back: what the RTF reader reports goes
 // into a document by DocumentBuilder and comes out of exportDocument the same.
 #include "rtf/document.h"
-#include "vcl/document_builder.h"
-#include "vcl/document_exporter.h"
+#include "editor/document_builder.h"
+#include "editor/document_exporter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTest>

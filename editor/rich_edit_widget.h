@@ -1,4 +1,4 @@
-// The Qt editor inside TRichEdit: a QTextEdit that keeps to a text limit,
+// The editor widget (TRichEdit shows it): a QTextEdit that keeps to a text limit,
 // hides its selection while unfocused, leaves Tab to focus movement, copies
 // RTF and plain text and pastes RTF or else plain text (see
 // rich_text_clipboard.h), and shows every document through an EditorLayout,
@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QTextEdit>
+
+#include <limits>
 
 class QTextDocument;
 
@@ -15,7 +17,7 @@ public:
     RichEditWidget();
 
     // Typing and pasting stop where the text would grow past `limit`
-    // characters (counted as TRichEdit counts them), with the system beep.
+    // characters (with each paragraph break counted as two), with the system beep.
     void setTextLimit(int limit) { limit_ = limit; }
     int textLimit() const { return limit_; }
     // The text's length with each paragraph break counted as two characters.
@@ -38,5 +40,5 @@ private:
     void insertRtf(QTextDocument &pasted);
     void insertPlainText(const QString &text);
 
-    int limit_;
+    int limit_ = std::numeric_limits<int>::max(); // no limit until setTextLimit
 };

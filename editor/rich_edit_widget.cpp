@@ -1,9 +1,8 @@
-#include "vcl/rich_edit_widget.h"
+#include "editor/rich_edit_widget.h"
 
-#include "vcl/editor_layout.h"
-#include "vcl/rich_edit.h"
-#include "vcl/rich_text_clipboard.h"
-#include "vcl/text_index.h"
+#include "editor/editor_layout.h"
+#include "editor/rich_text_clipboard.h"
+#include "editor/text_index.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,7 +16,7 @@
 namespace {
 
 // The length that `text` adds to the editor when inserted as plain text:
-// Qt makes a paragraph break, two characters in TRichEdit's count, of each
+// Qt makes a paragraph break, two characters in the editor's count, of each
 // "\r\n", lone "\r", "\n" and U+2029. `fitting`, when given, receives the
 // longest start of `text` that adds no more than `room`, never ending inside
 // a line break or between the halves of a surrogate pair.
@@ -48,7 +47,7 @@ qint64 insertedLength(const QString &text, qint64 room = -1, QString *fitting = 
 
 } // namespace
 
-RichEditWidget::RichEditWidget() : limit_(TRichEdit::DefaultTextLimit)
+RichEditWidget::RichEditWidget()
 {
     setTabChangesFocus(true);
     setLineWrapMode(QTextEdit::WidgetWidth);

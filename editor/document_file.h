@@ -1,0 +1,22 @@
+// Documents in files: reading any file into a new document and saving a
+// document as RTF.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QTextDocument;
+
+// Reads the file into a new document, with undo on and an empty history and
+// no layout yet. Bytes that are RTF (they start with "{\rtf", after an
+// optional byte-order mark and blanks) are read as RTF, whatever the name;
+// any other bytes as plain text (see plain_text_reader.h).
+// Throws FileError: Open when the file cannot be opened or read (missing, a
+// folder, no permission, an I/O error), Load when there is no memory for it.
+std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name);
+
+// Writes `document` to the file as RTF, replacing the file only once the new
+// content is complete (see safe_file_writer.h for how, and for the errors).
+// Also throws FileError Save when there is no memory for the RTF.
+void writeDocumentFile(const QTextDocument &document, const QString &file_name);
