@@ -1,5 +1,7 @@
 #include "rtf/code_page.h"
 
+#include "rtf/unicode.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -7,8 +9,6 @@
 
 namespace rtf {
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
 
 // iconv's name for a Windows code page number; empty when there is none.
 std::string iconvName(int number)
@@ -43,9 +43,9 @@ std::string iconvName(int number)
     return {};
 }
 
-// Converts `bytes` with `cd` into one UTF-16 unit. Returns the unit, 0 when
-// the bytes are an incomplete sequence, or kReplacement when they are invalid
-// or need more than one unit.
+// Converts `bytes` with `cd` into one UTF-16 unit. Returns the unit, or U+FFFD
+// when the bytes are invalid, need more than one unit or are an incomplete
+// sequence; `*incomplete` says whether they are the last.
 char16_t convert(iconv_t cd, const char *bytes, std::size_t length, bool *incomplete)
 {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -57,11 +57,11 @@ char16_t convert(iconv_t cd, const char *bytes, std::size_t length, bool *incomp
     std::size_t rc = iconv(cd, &in, &in_left, &out_ptr, &out_left);
     *incomplete = rc == static_cast<std::size_t>(-1) && errno == EINVAL;
     if (rc == static_cast<std::size_t>(-1))
-        return kReplacement;
+        return kReplacementCharacter;
     // Pages that compose characters (windows-1258) hold the last one back.
     iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
     std::size_t units = (sizeof out - out_left) / sizeof(char16_t);
-    return units == 1 ? out[0] : kReplacement;
+    return units == 1 ? out[0] : kReplacementCharacter;
 }
 
 } // namespace
@@ -127,7 +127,7 @@ CodePage::CodePage(int number) : number_(number)
     } else if (number == kUtf8CodePage) {
         kind_ = Kind::Utf8;
         for (int b = 0; b < 256; ++b)
-            single_[b] = b < 0x80 ? char16_t(b) : kReplacement;
+            single_[b] = b < 0x80 ? char16_t(b) : kReplacementCharacter;
     } else {
         std::string name = iconvName(number);
         buildFromIconv(name.empty() ? iconvName(kFallbackCodePage) : name);
@@ -143,7 +143,7 @@ void CodePage::buildFromIconv(const std::string &iconv_name)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // glibc always has windows-1252; a system without it still reads ASCII.
         for (int b = 0; b < 256; ++b)
-            single_[b] = b < 0x80 ? char16_t(b) : kReplacement;
+            single_[b] = b < 0x80 ? char16_t(b) : kReplacementCharacter;
         return;
     }
     for (int b = 0; b < 256; ++b) {
@@ -157,7 +157,7 @@ void CodePage::buildFromIconv(const std::string &iconv_name)
     if (kind_ == Kind::DoubleByte) {
         pairs_ = std::make_unique<char16_t[]>(65536);
         for (int i = 0; i < 65536; ++i)
-            pairs_[i] = kReplacement;
+            pairs_[i] = kReplacementCharacter;
         for (int lead = 0; lead < 256; ++lead) {
             if (!lead_[lead])
                 continue;
@@ -183,13 +183,13 @@ void CodePage::buildReverse()
     // Downwards, so that the lowest of several bytes for one character wins.
     int end = kind_ == Kind::SingleByte ? 256 : 0x80;
     for (int b = end - 1; b > 0; --b)
-        if (single_[b] != kReplacement && !lead_[b])
+        if (single_[b] != kReplacementCharacter && !lead_[b])
             reverse_[single_[b]] = static_cast<std::uint8_t>(b);
 }
 
 char16_t CodePage::pair(std::uint8_t lead, std::uint8_t trail) const
 {
-    return pairs_ ? pairs_[lead << 8 | trail] : kReplacement;
+    return pairs_ ? pairs_[lead << 8 | trail] : kReplacementCharacter;
 }
 
 } // namespace rtf

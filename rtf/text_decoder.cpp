@@ -1,20 +1,8 @@
 #include "rtf/text_decoder.h"
 
-namespace rtf {
-namespace {
-constexpr char16_t kReplacement = 0xFFFD;
+#include "rtf/unicode.h"
 
-void appendCodePoint(std::uint32_t cp, Buffer<char16_t> &out)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-} // namespace
+namespace rtf {
 
 void TextDecoder::setCodePage(const CodePage &page, Buffer<char16_t> &out)
 {
@@ -29,81 +17,89 @@ void TextDecoder::finish(Buffer<char16_t> &out)
     // A lead byte left alone is most often a windows-1252 character in a
     // font that claims a double-byte charset (list bullets do this).
     if (pending_bytes_ != 0 && page_->kind() == CodePage::Kind::DoubleByte)
-        out.push_back(CodePage::get(kFallbackCodePage).single(lead_));
+        out.push_back(CodePage::get(kFallbackCodePage).single(static_cast<std::uint8_t>(pending_[0])));
     else if (pending_bytes_ != 0)
-        out.push_back(kReplacement);
+        out.push_back(kReplacementCharacter);
     pending_bytes_ = 0;
-    missing_bytes_ = 0;
 }
 
 void TextDecoder::decode(std::string_view bytes, Buffer<char16_t> &out)
 {
-    if (page_->kind() == CodePage::Kind::SingleByte) {
+    switch (page_->kind()) {
+    case CodePage::Kind::SingleByte: {
         char16_t *dest = out.extend(bytes.size());
         for (char c : bytes)
             *dest++ = page_->single(static_cast<std::uint8_t>(c));
         return;
     }
-    for (char c : bytes)
-        decodeByte(static_cast<std::uint8_t>(c), out);
+    case CodePage::Kind::Utf8:
+        decodeUtf8(bytes, out);
+        return;
+    case CodePage::Kind::DoubleByte:
+        for (char c : bytes)
+            decodeDoubleByte(static_cast<std::uint8_t>(c), out);
+        return;
+    }
 }
 
 void TextDecoder::decodeByte(std::uint8_t byte, Buffer<char16_t> &out)
 {
-    switch (page_->kind()) {
-    case CodePage::Kind::SingleByte:
+    const char c = static_cast<char>(byte);
+    decode(std::string_view(&c, 1), out);
+}
+
+void TextDecoder::decodeDoubleByte(std::uint8_t byte, Buffer<char16_t> &out)
+{
+    if (pending_bytes_ != 0) {
+        pending_bytes_ = 0;
+        out.push_back(page_->pair(static_cast<std::uint8_t>(pending_[0]), byte));
+    } else if (page_->isLeadByte(byte)) {
+        pending_[0] = static_cast<char>(byte);
+        pending_bytes_ = 1;
+    } else {
         out.push_back(page_->single(byte));
-        return;
-    case CodePage::Kind::Utf8:
-        decodeUtf8(byte, out);
-        return;
-    case CodePage::Kind::DoubleByte:
-        if (pending_bytes_ != 0) {
-            pending_bytes_ = 0;
-            out.push_back(page_->pair(lead_, byte));
-        } else if (page_->isLeadByte(byte)) {
-            lead_ = byte;
-            pending_bytes_ = 1;
-        } else {
-            out.push_back(page_->single(byte));
-        }
-        return;
     }
 }
 
-void TextDecoder::decodeUtf8(std::uint8_t byte, Buffer<char16_t> &out)
+void TextDecoder::decodeUtf8(std::string_view bytes, Buffer<char16_t> &out)
 {
-    if (missing_bytes_ > 0) {
-        if ((byte & 0xC0) == 0x80) {
-            code_point_ = code_point_ << 6 | (byte & 0x3F);
-            ++pending_bytes_;
-            if (--missing_bytes_ == 0) {
-                bool overlong = (pending_bytes_ == 2 && code_point_ < 0x80) ||
-                                (pending_bytes_ == 3 && code_point_ < 0x800) ||
-                                (pending_bytes_ == 4 && code_point_ < 0x10000);
-                bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
-                pending_bytes_ = 0;
-                if (overlong || surrogate || code_point_ > 0x10FFFF)
-                    out.push_back(kReplacement);
-                else
-                    appendCodePoint(code_point_, out);
-            }
-            return;
+    bytes = completePendingUtf8(bytes, out);
+    // No sequence gives more units than it has bytes.
+    const std::size_t room = bytes.size();
+    char16_t *const start = out.extend(room);
+    char16_t *dest = start;
+    while (!bytes.empty()) {
+        const Utf8Sequence sequence = rtf::decodeUtf8(bytes);
+        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
+            pending_bytes_ = bytes.copy(pending_.data(), bytes.size());
+            break;
         }
-        finish(out); // a sequence cut short; the byte starts afresh
+        dest = appendUtf16OrReplacement(sequence, dest);
+        bytes.remove_prefix(sequence.length);
     }
-    if (byte < 0x80) {
-        out.push_back(byte);
-        return;
+    out.shrink(room - static_cast<std::size_t>(dest - start));
+}
+
+// Gives the bytes that a waiting sequence needs to it, one at a time, until
+// decodeUtf8() can tell what the sequence is; returns the bytes after them.
+std::string_view TextDecoder::completePendingUtf8(std::string_view bytes, Buffer<char16_t> &out)
+{
+    while (pending_bytes_ != 0 && !bytes.empty()) {
+        pending_[pending_bytes_] = bytes.front();
+        const Utf8Sequence sequence = rtf::decodeUtf8(std::string_view(pending_.data(), pending_bytes_ + 1));
+        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
+            ++pending_bytes_;
+            bytes.remove_prefix(1);
+            continue;
+        }
+        // A byte that cuts the sequence short is not part of it: it starts afresh.
+        if (sequence.length > pending_bytes_)
+            bytes.remove_prefix(1);
+        pending_bytes_ = 0;
+        char16_t units[2];
+        out.append(std::u16string_view(units, static_cast<std::size_t>(appendUtf16OrReplacement(sequence, units) - units)));
     }
-    int missing = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : 0;
-    if (missing == 0) {
-        out.push_back(kReplacement);
-        return;
-    }
-    code_point_ = byte & (0x3F >> missing);
-    missing_bytes_ = missing;
-    pending_bytes_ = 1;
+    return bytes;
 }
 
 } // namespace rtf

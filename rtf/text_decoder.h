@@ -6,6 +6,7 @@
 #include "rtf/buffer.h"
 #include "rtf/code_page.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -21,7 +22,8 @@ public:
     // ended as finish() does.
     void setCodePage(const CodePage &page, Buffer<char16_t> &out);
 
-    // Appends the characters of `bytes` to `out`.
+    // Appends the characters of `bytes` to `out`. In UTF-8 each broken
+    // sequence (as decodeUtf8() delimits it) becomes one U+FFFD.
     void decode(std::string_view bytes, Buffer<char16_t> &out);
     void decodeByte(std::uint8_t byte, Buffer<char16_t> &out);
 
@@ -33,13 +35,16 @@ public:
     void finish(Buffer<char16_t> &out);
 
 private:
-    void decodeUtf8(std::uint8_t byte, Buffer<char16_t> &out);
+    void decodeDoubleByte(std::uint8_t byte, Buffer<char16_t> &out);
+    void decodeUtf8(std::string_view bytes, Buffer<char16_t> &out);
+    std::string_view completePendingUtf8(std::string_view bytes, Buffer<char16_t> &out);
 
     const CodePage *page_;
-    std::uint8_t lead_ = 0;       // double-byte pages: the waiting lead byte
-    std::uint32_t code_point_ = 0; // UTF-8: the bits gathered so far
-    int pending_bytes_ = 0;        // bytes received of an incomplete character
-    int missing_bytes_ = 0;        // UTF-8: continuation bytes still expected
+    // The start of a character that waits for the rest: a double-byte page's
+    // lead byte, or up to three bytes of a UTF-8 sequence (and room to try
+    // the next byte with them).
+    std::array<char, 4> pending_{};
+    std::size_t pending_bytes_ = 0;
 };
 
 } // namespace rtf

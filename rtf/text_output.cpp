@@ -1,10 +1,9 @@
 #include "rtf/text_output.h"
 
+#include "rtf/unicode.h"
+
 namespace rtf {
 namespace {
-constexpr char16_t kReplacement = 0xFFFD;
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Bytes as they are, for the pages whose characters the decoder puts together.
 constexpr TextTable<char> kRawBytes = makeTextTable<char>([](std::uint8_t b) { return static_cast<char>(b); });
@@ -39,7 +38,7 @@ void TextOutput::settle(const CharState &chars)
     if (pending_high_ != 0) {
         pending_high_ = 0;
         prepareText(chars);
-        text_.push_back(kReplacement);
+        text_.push_back(kReplacementCharacter);
     }
     if (decoder_.pending()) {
         prepareText(chars);
@@ -112,7 +111,7 @@ void TextOutput::unit(char16_t data, const CharState &chars)
 {
     if (decoder_.pending())
         settle(chars);
-    if (isLow(data) && pending_high_ != 0) {
+    if (isLowSurrogate(data) && pending_high_ != 0) {
         prepareText(chars);
         text_.push_back(pending_high_);
         text_.push_back(data);
@@ -120,12 +119,12 @@ void TextOutput::unit(char16_t data, const CharState &chars)
         return;
     }
     settle(chars);
-    if (isHigh(data)) {
+    if (isHighSurrogate(data)) {
         pending_high_ = data;
         return;
     }
     prepareText(chars);
-    text_.push_back(isLow(data) ? kReplacement : data);
+    text_.push_back(isLowSurrogate(data) ? kReplacementCharacter : data);
 }
 
 void TextOutput::tab(const CharState &chars)

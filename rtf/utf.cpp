@@ -1,7 +1,6 @@
 #include "rtf/utf.h"
 
-#include "rtf/code_page.h"
-#include "rtf/text_decoder.h"
+#include "rtf/unicode.h"
 
 #include <cstdint>
 
@@ -12,12 +11,12 @@ std::string utf16ToUtf8(std::u16string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        char32_t cp = text[i];
+        if (isHighSurrogate(cp) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            cp = combineSurrogates(text[i], text[i + 1]);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
+        } else if (isSurrogate(cp)) {
+            cp = kReplacementCharacter;
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
@@ -40,12 +39,16 @@ std::string utf16ToUtf8(std::u16string_view text)
 
 std::u16string utf8ToUtf16(std::string_view text)
 {
-    Buffer<char16_t> out;
-    out.reserve(text.size());
-    TextDecoder decoder(CodePage::get(kUtf8CodePage));
-    decoder.decode(text, out);
-    decoder.finish(out);
-    return std::u16string(out.view());
+    // No sequence gives more units than it has bytes.
+    std::u16string out(text.size(), u'\0');
+    char16_t *dest = out.data();
+    while (!text.empty()) {
+        const Utf8Sequence sequence = decodeUtf8(text);
+        dest = appendUtf16OrReplacement(sequence, dest);
+        text.remove_prefix(sequence.length);
+    }
+    out.resize(static_cast<std::size_t>(dest - out.data()));
+    return out;
 }
 
 std::u16string_view trimSpaces(std::u16string_view text)

@@ -9,7 +9,8 @@ namespace rtf {
 // A lone surrogate becomes U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 
-// Invalid or truncated sequences become U+FFFD.
+// Each broken sequence (as decodeUtf8() in rtf/unicode.h delimits it) and an
+// incomplete one at the end become one U+FFFD each.
 std::u16string utf8ToUtf16(std::string_view text);
 
 // `text` without leading and trailing ASCII spaces.

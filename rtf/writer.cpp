@@ -2,6 +2,7 @@
 
 #include "rtf/code_page.h"
 #include "rtf/document.h"
+#include "rtf/unicode.h"
 #include "rtf/utf.h"
 #include "rtf/writer_tables.h"
 
@@ -24,9 +25,6 @@ using namespace std::string_view_literals;
 constexpr int kDocumentCodePage = 1250;
 // A line of output ends at the first safe place after this many bytes.
 constexpr std::size_t kLineLength = 200;
-
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 const char kHex[] = "0123456789abcdef";
 
@@ -231,9 +229,9 @@ void Writer::State::appendText(std::u16string_view text, const Encoding &encodin
         }
         // A pair's halves go as two \uN; a half without its partner
         // cannot be read back, so it becomes U+FFFD.
-        bool pair = isHigh(c) && i + 1 < text.size() && isLow(text[i + 1]);
-        bool lone = !pair && (isHigh(c) || isLow(c));
-        out = appendUnicode(out, lone ? char16_t(0xFFFD) : c);
+        bool pair = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+        bool lone = !pair && (isHighSurrogate(c) || isLowSurrogate(c));
+        out = appendUnicode(out, lone ? kReplacementCharacter : c);
         if (pair)
             out = appendUnicode(out, text[++i]);
     }
