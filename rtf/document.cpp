@@ -74,22 +74,29 @@ void Document::replay(Sink &sink) const
         sink.endDocument(ParaFormat{});
 }
 
-std::string Document::plainText() const
+std::u16string Document::plainText() const
 {
     std::u16string text;
+    text.reserve(text_units_ + run_count_ + paragraphs_.size());
     for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
-        const Paragraph &paragraph = paragraphs_[i];
-        for (const Run &run : paragraph.runs) {
+        if (i > 0)
+            text += u'\n';
+        for (const Run &run : paragraphs_[i].runs) {
             switch (run.kind) {
             case Run::Kind::Text: text += run.text; break;
             case Run::Kind::Tab: text += u'\t'; break;
             case Run::Kind::LineBreak: text += u'\n'; break;
             }
         }
-        bool empty_last = i + 1 == paragraphs_.size() && paragraph.runs.empty();
-        if (!empty_last)
-            text += u'\n';
     }
+    return text;
+}
+
+std::string Document::plainTextLines() const
+{
+    std::u16string text = plainText();
+    if (!paragraphs_.empty() && !paragraphs_.back().runs.empty())
+        text += u'\n';
     return utf16ToUtf8(text);
 }
 

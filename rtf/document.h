@@ -1,6 +1,7 @@
 // A whole document in memory, as runs of text in one format each within
 // paragraphs. It is a Sink (read into it) and can replay itself into another
-// Sink (write it out); tests, tools and benchmarks use it.
+// Sink (write it out). The editor's clipboard keeps copied text in one and
+// makes RTF and plain text from it; tests, tools and benchmarks use it too.
 #pragma once
 
 #include "rtf/format.h"
@@ -53,9 +54,15 @@ public:
     std::size_t textUnits() const { return text_units_; }
     std::size_t runCount() const { return run_count_; }
 
-    // The text as UTF-8: paragraphs on lines of their own ("\n" after each
-    // but an empty last one), tabs as "\t", line breaks as "\n".
-    std::string plainText() const;
+    // The text as other programs take plain text, as the runs hold it
+    // (lone surrogates included): "\n" between paragraphs and for each line
+    // break, "\t" for each tab.
+    std::u16string plainText() const;
+
+    // plainText() in UTF-8 as the lines of a text file: the last paragraph
+    // ends in "\n" as well, unless it is empty; a lone surrogate becomes
+    // U+FFFD. For tools and tests.
+    std::string plainTextLines() const;
 
     // Same paragraphs, runs and formats; how the document was ended is not compared.
     friend bool operator==(const Document &a, const Document &b) { return a.paragraphs_ == b.paragraphs_; }

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         std::cerr << "rtf-tool: " << argv[2] << " is not RTF\n";
         return kNotRtf;
     }
-    std::string out = command == "text" ? document.plainText() : rtf::write(document);
+    std::string out = command == "text" ? document.plainTextLines() : rtf::write(document);
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
     std::cout.flush();
     return std::cout ? 0 : 1;

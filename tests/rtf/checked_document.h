@@ -48,7 +48,7 @@ private:
     std::string problem;
 };
 
-// Reads `rtf` and returns its text as Document::plainText() gives it, or
+// Reads `rtf` and returns its text as Document::plainTextLines() gives it, or
 // "<not rtf>"; a broken sink contract fails the calling test.
 #define READ_TEXT_OR_FAIL(rtf_bytes, out_text)                                        \
     do {                                                                              \
@@ -57,6 +57,6 @@ private:
             (out_text) = "<not rtf>";                                                 \
         } else {                                                                      \
             QVERIFY2(checked_.contractProblem().empty(), checked_.contractProblem().c_str()); \
-            (out_text) = checked_.document.plainText();                               \
+            (out_text) = checked_.document.plainTextLines();                          \
         }                                                                             \
     } while (false)

@@ -131,7 +131,7 @@ void TestCorpus::textAsLibreOfficeReadsIt()
             ours = QByteArray::fromStdString(data); // shown as plain text
         } else {
             QVERIFY2(sink.contractProblem().empty(), qPrintable(name + ": " + QString::fromStdString(sink.contractProblem())));
-            ours = QByteArray::fromStdString(sink.document.plainText());
+            ours = QByteArray::fromStdString(sink.document.plainTextLines());
         }
         QString expected_path = corpus_ + '/' + name + ".txt";
         if (!QFile::exists(expected_path))

@@ -128,7 +128,7 @@ QStringList htmlWords(const QString &html)
 
 QStringList documentWords(const rtf::Document &document)
 {
-    return QString::fromStdString(document.plainText()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    return QString::fromStdString(document.plainTextLines()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
 } // namespace
