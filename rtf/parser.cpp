@@ -6,9 +6,13 @@
 namespace rtf {
 namespace {
 
-bool isControlCharacter(std::uint8_t byte) { return byte == '\t' || byte == '\n' || byte == '\r'; }
+// True for the characters that an escape turns into a break: tab, LF, CR.
+bool isControlCharacter(char16_t unit) { return unit == '\t' || unit == '\n' || unit == '\r'; }
 
+// Whether a toggle word such as \b turns its property on: \b and \b1 do, \b0 does not.
 bool isOn(const Token &token) { return !token.has_parameter || token.parameter != 0; }
+
+// The word's parameter, or `fallback` when it has none.
 int parameterOr(const Token &token, int fallback) { return token.has_parameter ? token.parameter : fallback; }
 
 } // namespace
@@ -18,6 +22,8 @@ Parser::Parser(std::string_view data, Sink &sink)
 {
 }
 
+// Takes body text in large pieces where it can, and every other token one
+// at a time, until the input or the outer group ends.
 void Parser::run()
 {
     while (!done_) {
@@ -42,10 +48,10 @@ bool Parser::bodyTextFollows()
            tokenizer_.atPlainText();
 }
 
+// Acts on one token (never End): braces, the \uN fallback, and then each
+// kind of token in the current destination.
 void Parser::handle(const Token &token)
 {
-    if (token.kind == TokenKind::End)
-        return;
     bool group_start = group_start_;
     group_start_ = token.kind == TokenKind::GroupStart;
     if (token.kind == TokenKind::GroupStart || token.kind == TokenKind::GroupEnd) {
@@ -85,10 +91,7 @@ void Parser::handle(const Token &token)
         controlSymbol(token.symbol);
         break;
     case TokenKind::HexByte:
-        if (state().destination == Destination::Body && !isControlCharacter(token.byte))
-            bodyBytes(token);
-        else
-            hexByte(token.byte);
+        hexByte(token);
         break;
     case TokenKind::Text:
         if (group_start && token.data == "*") {
@@ -107,6 +110,7 @@ void Parser::handle(const Token &token)
     }
 }
 
+// '{': the new group starts with a copy of the current state.
 void Parser::openGroup()
 {
     if (state().destination == Destination::Skip) {
@@ -121,6 +125,8 @@ void Parser::openGroup()
     stack_.push_back(copy);
 }
 
+// '}': the state of the group before comes back; the outer group's end
+// ends the document.
 void Parser::closeGroup()
 {
     if (skipped_depth_ > 0) {
@@ -142,9 +148,11 @@ void Parser::closeGroup()
     stack_.pop_back();
 }
 
+// Looks a control word up and applies it; after {\* an unknown word skips
+// its group.
 void Parser::controlWord(const Token &token)
 {
-    const ControlWord *word = token.data.empty() ? nullptr : findControlWord(token.data);
+    const ControlWord *word = findControlWord(token.data);
     if (ignorable_) {
         ignorable_ = false;
         if (!word || word->op != Op::SetDestination) {
@@ -156,6 +164,7 @@ void Parser::controlWord(const Token &token)
         apply(*word, token);
 }
 
+// Does what a known control word does in the current destination.
 void Parser::apply(const ControlWord &word, const Token &token)
 {
     Destination destination = state().destination;
@@ -206,6 +215,7 @@ void Parser::apply(const ControlWord &word, const Token &token)
     }
 }
 
+// The words of a font table entry: its number, charset and code page.
 void Parser::applyInFontTable(const ControlWord &word, const Token &token)
 {
     FontTable &fonts = formats_.fonts();
@@ -224,6 +234,7 @@ void Parser::applyInFontTable(const ControlWord &word, const Token &token)
     }
 }
 
+// The words of character format, applied to the current group's state.
 void Parser::applyCharacter(Op op, const Token &token)
 {
     CharState &chars = state().chars;
@@ -266,6 +277,8 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     }
 }
 
+// A control symbol: escaped braces and backslash are text, \~ \- \_ special
+// characters, the rest nothing.
 void Parser::controlSymbol(std::uint8_t symbol)
 {
     switch (symbol) {
@@ -277,6 +290,8 @@ void Parser::controlSymbol(std::uint8_t symbol)
     }
 }
 
+// Text bytes, given to the current destination: the body's output, a font
+// name, or the ';' that ends a font or colour entry.
 void Parser::text(std::string_view data)
 {
     switch (state().destination) {
@@ -312,14 +327,23 @@ void Parser::bodyBytes(const Token &token)
     output_.takeText(tokenizer_, state().chars);
 }
 
-void Parser::hexByte(std::uint8_t data)
+// \'hh: in the body, a tab or line end it escapes is a break and any other
+// byte is text; in the font table a byte of the name.
+void Parser::hexByte(const Token &token)
 {
-    if (state().destination == Destination::Body && isControlCharacter(data))
-        controlCharacter(data);
-    else if (state().destination == Destination::Body)
-        output_.byte(data, state().chars);
-    else if (state().destination == Destination::FontTable)
-        formats_.fonts().appendNameByte(data);
+    switch (state().destination) {
+    case Destination::Body:
+        if (isControlCharacter(token.byte))
+            controlCharacter(token.byte);
+        else
+            bodyBytes(token);
+        break;
+    case Destination::FontTable:
+        formats_.fonts().appendNameByte(token.byte);
+        break;
+    default:
+        break;
+    }
 }
 
 // \uN: N is a UTF-16 unit written as a signed 16-bit number; the next
@@ -327,7 +351,7 @@ void Parser::hexByte(std::uint8_t data)
 void Parser::unicode(int value)
 {
     auto unit = static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF);
-    if (state().destination == Destination::Body && (unit == '\t' || unit == '\n' || unit == '\r'))
+    if (state().destination == Destination::Body && isControlCharacter(unit))
         controlCharacter(unit);
     else if (state().destination == Destination::Body)
         output_.unit(unit, state().chars);
@@ -346,6 +370,7 @@ void Parser::controlCharacter(char16_t unit)
         output_.lineBreak(state().chars);
 }
 
+// One character of a control word or symbol, shown only in the body.
 void Parser::character(char16_t unit)
 {
     if (state().destination == Destination::Body)

@@ -41,7 +41,7 @@ private:
     void controlSymbol(std::uint8_t symbol);
     void text(std::string_view data);
     void bodyBytes(const Token &token);
-    void hexByte(std::uint8_t data);
+    void hexByte(const Token &token);
     void unicode(int value);
     void character(char16_t unit);
     void controlCharacter(char16_t unit);
