@@ -1,6 +1,7 @@
 #include "editor/plain_text_reader.h"
 
 #include "rtf/code_page.h"
+#include "rtf/unicode.h"
 
 #include <QTextDocument>
 
@@ -25,39 +26,12 @@ const std::array<char16_t, 256> &windows1250()
         std::array<char16_t, 256> result{};
         for (int byte = 0; byte < 256; ++byte) {
             const char16_t c = page.single(std::uint8_t(byte));
-            result[byte] = c == u'\uFFFD' ? char16_t(byte) : c;
+            result[byte] = c == rtf::kReplacementCharacter ? char16_t(byte) : c;
         }
         return result;
     }();
     return table;
 }
-
-// The length of the UTF-8 sequence that `lead` starts, 0 when it starts none.
-int sequenceLength(std::uint8_t lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-// Whether `byte` may follow `lead` as the second byte of a sequence: this
-// rules out overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-bool validSecond(std::uint8_t lead, std::uint8_t byte)
-{
-    switch (lead) {
-    case 0xE0: return byte >= 0xA0 && byte <= 0xBF;
-    case 0xED: return byte >= 0x80 && byte <= 0x9F;
-    case 0xF0: return byte >= 0x90 && byte <= 0xBF;
-    case 0xF4: return byte >= 0x80 && byte <= 0x8F;
-    default: return byte >= 0x80 && byte <= 0xBF;
-    }
-}
-
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 } // namespace
 
@@ -137,29 +111,14 @@ std::size_t PlainTextReader::decode(std::string_view bytes, bool at_end)
             continue;
         }
         after_cr_ = false;
-        const int length = sequenceLength(byte);
-        std::size_t valid = 0; // bytes of the sequence that are right so far
-        if (length > 0) {
-            valid = 1;
-            while (valid < std::size_t(length) && i + valid < size
-                   && (valid == 1 ? validSecond(byte, in[i + 1]) : isContinuation(in[i + valid])))
-                ++valid;
-        }
-        if (length > 0 && valid == std::size_t(length)) {
-            char32_t code = byte & (0xFF >> (length + 1));
-            for (int k = 1; k < length; ++k)
-                code = (code << 6) | (in[i + k] & 0x3F);
-            if (code >= 0x10000) {
-                code -= 0x10000;
-                *out++ = char16_t(0xD800 + (code >> 10));
-                *out++ = char16_t(0xDC00 + (code & 0x3FF));
-            } else {
-                *out++ = char16_t(code);
-            }
-            i += length;
-        } else if (length > 0 && i + valid == size && !at_end) {
+        const rtf::Utf8Sequence sequence = rtf::decodeUtf8(bytes.substr(i));
+        if (sequence.kind == rtf::Utf8Sequence::Kind::Valid) {
+            out = rtf::appendUtf16(sequence.code_point, out);
+            i += sequence.length;
+        } else if (sequence.kind == rtf::Utf8Sequence::Kind::Incomplete && !at_end) {
             break; // the sequence may go on in the next bytes
         } else {
+            // Not UTF-8: this byte is a character of its own.
             *out++ = single[byte];
             ++i;
         }

@@ -41,33 +41,6 @@ struct Defaults {
     std::vector<std::pair<QByteArray, QVariant>> properties;
 };
 
-// The text of `copy` as other programs paste plain text: paragraphs and
-// line breaks end in "\n", tabs stay tabs.
-QString plainText(const rtf::Document &copy)
-{
-    const std::vector<rtf::Paragraph> &paragraphs = copy.paragraphs();
-    qsizetype units = 0;
-    for (const rtf::Paragraph &paragraph : paragraphs)
-        for (const rtf::Run &run : paragraph.runs)
-            units += qsizetype(run.text.size()) + 1;
-    QString text;
-    text.reserve(units + qsizetype(paragraphs.size()));
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        for (const rtf::Run &run : paragraphs[i].runs) {
-            switch (run.kind) {
-            case rtf::Run::Kind::Text:
-                text.append(reinterpret_cast<const QChar *>(run.text.data()), qsizetype(run.text.size()));
-                break;
-            case rtf::Run::Kind::Tab: text += u'\t'; break;
-            case rtf::Run::Kind::LineBreak: text += u'\n'; break;
-            }
-        }
-    }
-    return text;
-}
-
 // Copied text with its formats, independent of the editor; each format is
 // made from it only when a paste asks for it, since converting a large
 // selection takes a while and most pastes want only one format.
@@ -82,7 +55,7 @@ protected:
     QVariant retrieveData(const QString &type, QMetaType) const override
     {
         if (type == u"text/plain")
-            return plainText(copy_);
+            return QString::fromStdU16String(copy_.plainText());
         if (type == kRtfType) {
             const std::string bytes = rtf::write(copy_);
             return QByteArray(bytes.data(), qsizetype(bytes.size()));
