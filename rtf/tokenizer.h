@@ -3,7 +3,9 @@
 // what a token means is the reader's business.
 #pragma once
 
-#include <array>
+#include "rtf/text_table.h"
+#include "rtf/tokenizer_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -35,43 +37,6 @@ struct Token {
 
 inline constexpr std::size_t kMaxControlWordLength = 32;
 
-// True for the bytes that end a run of plain text: \ { } CR LF TAB NUL.
-constexpr bool endsText(std::uint8_t byte)
-{
-    return byte == '\\' || byte == '{' || byte == '}' || byte == '\r' || byte == '\n' || byte == '\t' || byte == 0;
-}
-
-// What Tokenizer::takeText() writes for each byte of text: `plain[b]` for a
-// raw byte b, `escaped[b]` for \'hh with hh = b and for \\ \{ \}. A 0 entry
-// leaves the byte to next(): in `plain` the bytes that end text, in `escaped`
-// TAB, LF and CR (which an escape turns into a tab or a line break), and in
-// both any byte whose unit is 0.
-// `ascii` says that every byte below 0x80 that does not end text stands for
-// the same ASCII character, which lets takeText() widen such bytes many at a time.
-template <typename Unit>
-struct TextTable {
-    std::array<Unit, 256> plain;
-    std::array<Unit, 256> escaped;
-    bool ascii;
-};
-
-// The table that writes the unit `unitOf(b)` for byte b.
-template <typename Unit, typename UnitOf>
-constexpr TextTable<Unit> makeTextTable(UnitOf unitOf)
-{
-    TextTable<Unit> table;
-    table.ascii = true;
-    for (int b = 0; b < 256; ++b) {
-        auto byte = static_cast<std::uint8_t>(b);
-        Unit unit = unitOf(byte);
-        table.plain[b] = endsText(byte) ? Unit(0) : unit;
-        table.escaped[b] = byte == '\t' || byte == '\n' || byte == '\r' ? Unit(0) : unit;
-        if (b < 0x80 && !endsText(byte) && unit != Unit(b))
-            table.ascii = false;
-    }
-    return table;
-}
-
 class Tokenizer {
 public:
     explicit Tokenizer(std::string_view input) : input_(input) {}
@@ -86,9 +51,14 @@ public:
     // `capacity` units); raw CR, LF and NUL are dropped as next() drops them.
     // Returns the units written; stops before anything else, which next()
     // then returns, or when `out` is full. The fast path for body text: one
-    // table look-up per byte.
+    // table look-up per byte (takeTextFast()).
     template <typename Unit>
-    std::size_t takeText(Unit *out, std::size_t capacity, const TextTable<Unit> &table);
+    std::size_t takeText(Unit *out, std::size_t capacity, const TextTable<Unit> &table)
+    {
+        TakenText taken = takeTextFast(input_.substr(pos_), out, capacity, table);
+        pos_ += taken.bytes;
+        return taken.units;
+    }
 
     // True when the next byte is plain text (neither a byte that ends text
     // nor the end of the input): next() would return a Text token.
