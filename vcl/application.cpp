@@ -1,8 +1,8 @@
 #include "vcl/application.h"
 
 #include "vcl/form.h"
-#include "vcl/guarded_application.h"
-#include "vcl/translations.h"
+#include "vcl/internal/guarded_application.h"
+#include "vcl/internal/translations.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -51,12 +51,13 @@ void TApplication::Run()
 
 TForm *TApplication::MainForm() const
 {
-    return static_cast<TForm *>(main_form_.data());
+    return main_form_;
 }
 
 void TApplication::SetMainForm(TForm *form)
 {
     main_form_ = form;
+    connect(form, &QObject::destroyed, this, [this] { main_form_ = nullptr; });
 }
 
 void TApplication::Terminate()

@@ -5,8 +5,6 @@
 #include "vcl/component.h"
 #include "vcl/exceptions.h"
 
-#include <QPointer>
-
 class TForm;
 
 // Flags of MessageBox.
@@ -70,7 +68,7 @@ private:
     void SetMainForm(TForm *form);
 
     String title_;
-    QPointer<QObject> main_form_; // a TForm
+    TForm *main_form_ = nullptr; // null again once that form is destroyed
 };
 
 extern TApplication *Application;

@@ -1,43 +1,38 @@
 #include "vcl/control.h"
 
 #include "vcl/form.h"
+#include "vcl/internal/client_area.h"
+#include "vcl/internal/control_private.h"
+#include "vcl/internal/form_window.h"
 
-#include <QWidget>
-
-TControl::TControl(TComponent *owner, QWidget *widget) : TComponent(owner), widget_(widget)
+TControl::TControl(TComponent *owner, std::unique_ptr<Private> d) : TComponent(owner), d_(std::move(d))
 {
-    connect(widget_, &QObject::destroyed, this, [this] { widget_ = nullptr; });
     if (auto *form = qobject_cast<TForm *>(owner))
-        form->PlaceControl(widget_);
+        FormWindow::of(*form).clientArea()->placeControl(d_->widget);
 }
 
-// The widget is a child of the form's client area once placed; a control
-// that never got there owns it alone.
-TControl::~TControl()
-{
-    delete widget_;
-}
+TControl::~TControl() = default;
 
-int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
-int TControl::Width() const { return widget_->width(); }
-int TControl::Height() const { return widget_->height(); }
-void TControl::SetLeft(int left) { widget_->move(left, widget_->y()); }
-void TControl::SetTop(int top) { widget_->move(widget_->x(), top); }
-void TControl::SetWidth(int width) { widget_->resize(width, widget_->height()); }
-void TControl::SetHeight(int height) { widget_->resize(widget_->width(), height); }
+int TControl::Left() const { return d_->widget->x(); }
+int TControl::Top() const { return d_->widget->y(); }
+int TControl::Width() const { return d_->widget->width(); }
+int TControl::Height() const { return d_->widget->height(); }
+void TControl::SetLeft(int left) { d_->widget->move(left, d_->widget->y()); }
+void TControl::SetTop(int top) { d_->widget->move(d_->widget->x(), top); }
+void TControl::SetWidth(int width) { d_->widget->resize(width, d_->widget->height()); }
+void TControl::SetHeight(int height) { d_->widget->resize(d_->widget->width(), height); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top, width, height);
+    d_->widget->setGeometry(left, top, width, height);
 }
 
 bool TControl::Visible() const
 {
-    return !widget_->isHidden();
+    return !d_->widget->isHidden();
 }
 
 void TControl::SetVisible(bool visible)
 {
-    widget_->setVisible(visible);
+    d_->widget->setVisible(visible);
 }

@@ -4,8 +4,7 @@
 
 #include "vcl/component.h"
 
-class QWidget;
-class TForm;
+#include <memory>
 
 class TControl : public TComponent {
     Q_OBJECT
@@ -30,14 +29,16 @@ public:
     void SetTabOrder(int order) { tab_order_ = order; }
 
 protected:
-    // `widget` is the control's one Qt widget; the control owns it until the
-    // form places it in its client area, and deletes it with itself.
-    TControl(TComponent *owner, QWidget *widget);
+    // The control's Qt side, its one widget (vcl/internal/control_private.h).
+    struct Private;
+
+    // Takes `d`, made by the subclass around the control's widget, and
+    // places the widget in the owner's client area when the owner is a form.
+    TControl(TComponent *owner, std::unique_ptr<Private> d);
     ~TControl() override;
-    QWidget *Widget() const { return widget_; }
+    const Private &d() const { return *d_; }
 
 private:
-    friend class TForm;
-    QWidget *widget_; // null once something else has deleted it
+    std::unique_ptr<Private> d_;
     int tab_order_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "vcl/file_dialog.h"
 
-#include "vcl/form.h"
+#include "vcl/internal/form_window.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -31,8 +31,7 @@ TSaveDialog::TSaveDialog(TComponent *owner) : TFileDialog(owner, Purpose::Save) 
 bool TFileDialog::Execute()
 {
     if (!d_->dialog) {
-        auto *form = qobject_cast<TForm *>(Owner());
-        auto *dialog = new QFileDialog(form ? form->Window() : nullptr);
+        auto *dialog = new QFileDialog(ownerWindow(*this));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         dialog->setAcceptMode(d_->purpose == Purpose::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

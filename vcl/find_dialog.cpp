@@ -1,7 +1,7 @@
 #include "vcl/find_dialog.h"
 
-#include "vcl/find_dialog_window.h"
-#include "vcl/form.h"
+#include "vcl/internal/find_dialog_window.h"
+#include "vcl/internal/form_window.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -50,8 +50,7 @@ void TFindDialog::SetOptions(TFindOptions options)
 FindDialogWindow &TFindDialog::window()
 {
     if (!d_->window) {
-        auto *form = qobject_cast<TForm *>(Owner());
-        d_->window = new FindDialogWindow(form ? form->Window() : nullptr);
+        d_->window = new FindDialogWindow(ownerWindow(*this));
         connect(d_->window, &FindDialogWindow::findNextRequested, this, &TFindDialog::takeDialogState);
         // Closing keeps what the field and the boxes hold, pressed or not.
         connect(d_->window, &QDialog::finished, this, [this] {

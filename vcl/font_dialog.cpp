@@ -1,7 +1,7 @@
 #include "vcl/font_dialog.h"
 
-#include "vcl/font_dialog_window.h"
-#include "vcl/form.h"
+#include "vcl/internal/font_dialog_window.h"
+#include "vcl/internal/form_window.h"
 
 #include <QPointer>
 
@@ -20,8 +20,7 @@ TFontDialog::~TFontDialog()
 bool TFontDialog::Execute()
 {
     if (!d_->window) {
-        auto *form = qobject_cast<TForm *>(Owner());
-        d_->window = new FontDialogWindow(form ? form->Window() : nullptr);
+        d_->window = new FontDialogWindow(ownerWindow(*this));
     }
     FontDialogWindow &window = *d_->window;
     window.setChoice(font_);

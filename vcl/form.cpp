@@ -1,10 +1,11 @@
 #include "vcl/form.h"
 
-#include "vcl/form_window.h"
+#include "vcl/internal/client_area.h"
+#include "vcl/internal/form_window.h"
+#include "vcl/internal/menu_bar.h"
+#include "vcl/internal/qt_font.h"
 #include "vcl/layout_loader.h"
 #include "vcl/layout_reader.h"
-#include "vcl/main_menu.h"
-#include "vcl/qt_font.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -87,7 +88,7 @@ void TForm::SetMenu(TMainMenu *menu)
     menu_ = menu;
     window_->menuBar()->clear();
     if (menu_)
-        menu_->Attach(window_->menuBar());
+        fillMenuBar(*window_->menuBar(), *menu_);
     applyClientSize();
 }
 
@@ -126,25 +127,3 @@ void TForm::Show()
 
 bool TForm::Visible() const { return window_->isVisible(); }
 void TForm::Close() { window_->close(); }
-QWidget *TForm::Window() const { return window_; }
-
-void TForm::PlaceControl(QWidget *widget)
-{
-    widget->setParent(window_->clientArea());
-    widget->show();
-}
-
-void TForm::AlignControls()
-{
-    QWidget *client = window_->clientArea();
-    for (QObject *child : client->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isHidden() || !widget->property("alignBottom").toBool())
-            continue;
-        const int height = widget->height();
-        widget->setGeometry(0, client->height() - height, client->width(), height);
-        widget->raise();
-    }
-    if (window_->isVisible())
-        OnResize(this);
-}

@@ -9,7 +9,6 @@
 #include <memory>
 
 class FormWindow;
-class QWidget;
 class TMainMenu;
 class TStatusBar;
 
@@ -63,18 +62,14 @@ public:
     // control (the status bar) is shown or hidden.
     TNotifyEvent OnResize;
 
-    // For the framework: the top-level window (parent of the form's dialogs)
-    // and placing a control's widget in the client area.
-    QWidget *Window() const;
-    void PlaceControl(QWidget *widget);
-    // Keeps bottom-aligned controls along the bottom edge, then raises OnResize.
-    void AlignControls();
-
 private:
-    void applyClientSize();
-    void applyBorder();
+    // The window is the form's Qt side (vcl/internal/form_window.h), which
+    // the framework's sources and the tests reach through FormWindow::of.
+    friend class FormWindow;
 
-    FormWindow *window_;
+    void applyClientSize();
+
+    FormWindow *window_; // owned; deleted after the form's components
     TFormBorderStyle border_style_ = TFormBorderStyle::bsSizeable;
     TColor color_ = clBtnFace;
     TFont font_;

@@ -399,7 +399,7 @@ void Loader::bindEvent(const LayoutSetting &setting, TComponent &component)
     if (index < 0)
         fail(setting.line, setting.name + ": no handler \"" + setting.value.name + "\" in " +
                                form_.metaObject()->className());
-    event->Bind(&form_, form_.metaObject()->method(index));
+    event->Bind(&form_, index);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-class QMenuBar;
 class TMenuItem;
 
 class TMainMenu : public TComponent {
@@ -15,10 +14,6 @@ public:
 
     const std::vector<TMenuItem *> &Items() const { return items_; }
     void Add(TMenuItem *item) { items_.push_back(item); }
-
-    // Builds the menu bar from the item tree, with automatic access keys:
-    // the bar's at once, each menu's when it is first about to open.
-    void Attach(QMenuBar *bar);
 
 private:
     std::vector<TMenuItem *> items_;

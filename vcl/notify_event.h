@@ -2,16 +2,23 @@
 // handler of the form: a slot `void Handler(TObject *Sender)`.
 #pragma once
 
-#include <QMetaMethod>
-#include <QPointer>
+#include <QObject>
+
+#include <memory>
 
 class TObject;
 
 class TNotifyEvent {
 public:
-    // Binds the event to `target`'s slot `method`, which must take one TObject*.
-    void Bind(QObject *target, QMetaMethod method);
-    bool IsBound() const { return target_ != nullptr; }
+    TNotifyEvent();
+    ~TNotifyEvent();
+
+    // Binds the event to the slot of `target` whose index in the target's
+    // meta-object is `method_index` (QMetaObject::indexOfSlot gives it); the
+    // slot must take one TObject*. The binding ends when `target` is
+    // destroyed.
+    void Bind(QObject *target, int method_index);
+    bool IsBound() const;
 
     // Calls the handler, if one is bound, with `sender`. An exception that
     // leaves the handler is reported by the application object and goes no
@@ -19,6 +26,6 @@ public:
     void operator()(TObject *sender) const;
 
 private:
-    QPointer<QObject> target_;
-    QMetaMethod method_;
+    struct Handler;
+    std::unique_ptr<Handler> handler_; // null until Bind
 };

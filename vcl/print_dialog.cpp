@@ -1,8 +1,9 @@
 #include "vcl/print_dialog.h"
 
 #include "vcl/exceptions.h"
-#include "vcl/form.h"
-#include "vcl/printer.h"
+#include "vcl/internal/form_window.h"
+#include "vcl/internal/printer.h"
+#include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
 
 #include <QEvent>
@@ -79,12 +80,6 @@ private:
     QString output_file_;
 };
 
-QWidget *ownerWindow(const TComponent &dialog)
-{
-    auto *form = qobject_cast<TForm *>(dialog.Owner());
-    return form ? form->Window() : nullptr;
-}
-
 TRichEdit &documentSource(const TComponent &dialog)
 {
     TRichEdit *editor = dialog.Owner() ? dialog.Owner()->findChild<TRichEdit *>() : nullptr;
@@ -116,6 +111,6 @@ bool TPrintDialog::Execute()
         before.Restore(printer);
         return false;
     }
-    print(*editor.Document(), printer);
+    print(RichEditDocument::of(editor), printer);
     return true;
 }

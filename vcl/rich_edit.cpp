@@ -1,12 +1,13 @@
 #include "vcl/rich_edit.h"
 
-#include "vcl/qt_font.h"
 #include "editor/rich_edit_widget.h"
 #include "editor/text_index.h"
+#include "vcl/internal/control_private.h"
+#include "vcl/internal/qt_font.h"
 
 #include <QTextDocument>
 
-TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, new RichEditWidget)
+TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, std::make_unique<Private>(new RichEditWidget))
 {
     SetTextLimit(creationTextLimit());
     setDocumentFont(*editor()->document(), font_);
@@ -16,7 +17,7 @@ TRichEdit::~TRichEdit() = default;
 
 RichEditWidget *TRichEdit::editor() const
 {
-    return static_cast<RichEditWidget *>(Widget());
+    return static_cast<RichEditWidget *>(d().widget.data());
 }
 
 void TRichEdit::SetFocus()
@@ -51,14 +52,3 @@ void TRichEdit::SetTextLimit(int limit)
 
 bool TRichEdit::Modified() const { return editor()->document()->isModified(); }
 void TRichEdit::SetModified(bool modified) { editor()->document()->setModified(modified); }
-QTextDocument *TRichEdit::Document() const { return editor()->document(); }
-
-void TRichEdit::ReplaceDocument(std::unique_ptr<QTextDocument> document)
-{
-    text_index_.reset();
-    setDocumentFont(*document, font_);
-    document->setUndoRedoEnabled(true);
-    // The editor deletes the document it showed when it was the editor's own.
-    document->setParent(editor());
-    editor()->showDocument(document.release());
-}

@@ -8,40 +8,17 @@
 
 #include "vcl/control.h"
 #include "vcl/font.h"
+#include "vcl/rich_edit_strings.h"
 #include "vcl/text_types.h"
 
 #include <memory>
 
-class QTextDocument;
 class RichEditWidget;
 class TextIndex;
-class TRichEdit;
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TSearchType : unsigned { stWholeWord = 1, stMatchCase = 2 };
 using TSearchTypes = unsigned; // a set of TSearchType bits
-
-// The editor's content as lines of a file: emptying, reading and writing.
-class TRichEditStrings {
-public:
-    explicit TRichEditStrings(TRichEdit &owner) : owner_(owner) {}
-
-    // Empties the editor; nothing else changes (not the text limit).
-    void Clear();
-    // Replaces the editor's content by the file's: RTF when the file is RTF,
-    // plain text otherwise. Throws EFOpenError when the file cannot be read,
-    // leaving the editor as it was; on success sets the text limit to
-    // 2147483632.
-    void LoadFromFile(const String &file_name);
-    // Writes the editor's whole content to the file as RTF, replacing an
-    // existing file only once the new content is complete. Throws
-    // EFCreateError when the file cannot be created and EOutOfResources
-    // ("Failed to Save Stream") when writing fails; the old file then stays.
-    void SaveToFile(const String &file_name);
-
-private:
-    TRichEdit &owner_;
-};
 
 class TRichEdit : public TControl {
     Q_OBJECT
@@ -99,12 +76,11 @@ public:
     bool Modified() const;
     void SetModified(bool modified);
 
-    // For the framework's own use (file reading and writing, word wrap): the
-    // document shown, and replacing it by `document`, which the editor takes.
-    QTextDocument *Document() const;
-    void ReplaceDocument(std::unique_ptr<QTextDocument> document);
-
 private:
+    // The document shown is the framework's to read and replace
+    // (vcl/internal/rich_edit_document.h).
+    friend class RichEditDocument;
+
     // The limit that each creation of the editor's window sets.
     int creationTextLimit() const { return max_length_ == 0 ? DefaultTextLimit : max_length_; }
     RichEditWidget *editor() const;

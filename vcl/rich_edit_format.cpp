@@ -1,7 +1,7 @@
 // The editor's wrap mode and font.
 #include "vcl/rich_edit.h"
 
-#include "vcl/qt_font.h"
+#include "vcl/internal/qt_font.h"
 #include "editor/rich_edit_widget.h"
 
 #include <QTextDocument>

@@ -1,5 +1,5 @@
 // TRichEdit's text, selection and search, in positions that count each
-// paragraph break as CR LF (see vcl/text_index.h for how every other
+// paragraph break as CR LF (see editor/text_index.h for how every other
 // character counts).
 #include "vcl/rich_edit.h"
 
@@ -15,14 +15,14 @@ const String &TRichEdit::Text() { return textIndex().text(); }
 
 int TRichEdit::SelStart() const
 {
-    return TextIndex::textPosition(*Document(), editor()->textCursor().selectionStart());
+    return TextIndex::textPosition(*editor()->document(), editor()->textCursor().selectionStart());
 }
 
 // A selection's start to its end, whichever way it was made.
 int TRichEdit::SelLength() const
 {
     const QTextCursor cursor = editor()->textCursor();
-    const QTextDocument &document = *Document();
+    const QTextDocument &document = *editor()->document();
     return TextIndex::textPosition(document, cursor.selectionEnd())
         - TextIndex::textPosition(document, cursor.selectionStart());
 }
@@ -30,7 +30,7 @@ int TRichEdit::SelLength() const
 void TRichEdit::SetSelStart(int position)
 {
     QTextCursor cursor = editor()->textCursor();
-    cursor.setPosition(TextIndex::documentPosition(*Document(), position));
+    cursor.setPosition(TextIndex::documentPosition(*editor()->document(), position));
     editor()->setTextCursor(cursor);
 }
 
@@ -38,7 +38,7 @@ void TRichEdit::SetSelStart(int position)
 // a negative length selects backwards from the start.
 void TRichEdit::SetSelLength(int length)
 {
-    const QTextDocument &document = *Document();
+    const QTextDocument &document = *editor()->document();
     const long long start = SelStart();
     const auto end = static_cast<int>(
         std::clamp<long long>(start + length, 0, TextIndex::textLength(document)));
@@ -58,7 +58,7 @@ int TRichEdit::FindText(const String &text, int start, int length, TSearchTypes 
 // Created on first use and again whenever the editor shows another document.
 TextIndex &TRichEdit::textIndex()
 {
-    QTextDocument *document = Document();
+    QTextDocument *document = editor()->document();
     if (!text_index_ || text_index_->document() != document)
         text_index_ = std::make_unique<TextIndex>(document);
     return *text_index_;

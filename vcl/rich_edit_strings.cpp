@@ -1,8 +1,10 @@
-#include "vcl/rich_edit.h"
+#include "vcl/rich_edit_strings.h"
 
 #include "editor/document_file.h"
 #include "editor/file_error.h"
-#include "vcl/file_errors.h"
+#include "vcl/internal/file_errors.h"
+#include "vcl/internal/rich_edit_document.h"
+#include "vcl/rich_edit.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,7 +15,7 @@ void TRichEditStrings::Clear()
     // keeps everything else of the editor and lets "Cofnij" bring the text
     // back. The one paragraph left loses its formats, so that new text takes
     // the editor's font.
-    QTextCursor cursor(owner_.Document());
+    QTextCursor cursor(&RichEditDocument::of(owner_));
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -30,14 +32,14 @@ void TRichEditStrings::LoadFromFile(const String &file_name)
     } catch (const FileError &error) {
         throwFileException(error);
     }
-    owner_.ReplaceDocument(std::move(document));
+    RichEditDocument::replace(owner_, std::move(document));
     owner_.SetTextLimit(TRichEdit::DefaultTextLimit);
 }
 
 void TRichEditStrings::SaveToFile(const String &file_name)
 {
     try {
-        writeDocumentFile(*owner_.Document(), QString::fromStdU16String(file_name));
+        writeDocumentFile(RichEditDocument::of(owner_), QString::fromStdU16String(file_name));
     } catch (const FileError &error) {
         throwFileException(error);
     }

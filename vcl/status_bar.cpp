@@ -1,5 +1,7 @@
 #include "vcl/status_bar.h"
 
+#include "vcl/internal/control_private.h"
+
 #include <QStatusBar>
 
 namespace {
@@ -16,4 +18,4 @@ QStatusBar *createBar()
 
 } // namespace
 
-TStatusBar::TStatusBar(TComponent *owner) : TControl(owner, createBar()) {}
+TStatusBar::TStatusBar(TComponent *owner) : TControl(owner, std::make_unique<Private>(createBar())) {}

@@ -17,6 +17,7 @@
 #include "bench/support/polish_lines.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
+#include "vcl/internal/form_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,7 +138,7 @@ public:
         Application->CreateForm(form_);
         form_->Show();
         QApplication::processEvents();
-        editor_ = form_->Window()->findChild<QTextEdit *>();
+        editor_ = FormWindow::of(*form_).findChild<QTextEdit *>();
     }
 
     void run(int megabytes)

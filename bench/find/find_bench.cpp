@@ -14,6 +14,7 @@
 #include "forms/Unit1.h"
 #include "bench/support/polish_lines.h"
 #include "vcl/application.h"
+#include "vcl/internal/form_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -102,7 +103,7 @@ public:
         Application->CreateForm(form_);
         form_->Show();
         QApplication::processEvents();
-        editor_ = form_->Window()->findChild<QTextEdit *>();
+        editor_ = FormWindow::of(*form_).findChild<QTextEdit *>();
     }
 
     void run(int megabytes)
@@ -149,7 +150,7 @@ public:
     }
 
 private:
-    QDialog *dialog() const { return form_->Window()->findChild<QDialog *>(); }
+    QDialog *dialog() const { return FormWindow::of(*form_).findChild<QDialog *>(); }
 
     void load(const QString &path)
     {

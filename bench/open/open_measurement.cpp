@@ -1,5 +1,6 @@
 #include "open_measurement.h"
 
+#include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ int measureOpenAndSave(const QString &file, const QString &save_to)
     const double loaded = clock.nsecsElapsed() / 1e9;
 
     // The editor's view owns the document it shows.
-    auto *view = qobject_cast<QTextEdit *>(edit.Document()->parent());
+    auto *view = qobject_cast<QTextEdit *>(RichEditDocument::of(edit).parent());
     if (!view) {
         std::fprintf(stderr, "the editor's view cannot be found\n");
         return 1;
@@ -73,7 +74,7 @@ int measureOpenAndSave(const QString &file, const QString &save_to)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     typeKey(view);
     QApplication::processEvents();
-    if (edit.Document()->characterAt(0) != u'x') {
+    if (RichEditDocument::of(edit).characterAt(0) != u'x') {
         std::fprintf(stderr, "the typed key did not reach the document\n");
         return 1;
     }
@@ -85,7 +86,7 @@ int measureOpenAndSave(const QString &file, const QString &save_to)
     edit.Lines()->SaveToFile(save_to.toStdU16String());
     const double saved = clock.nsecsElapsed() / 1e9;
     std::printf("figures %.6f %.6f %.6f %ld %ld %ld\n", loaded, shown, saved, open_peak, peakKib(),
-                long(edit.Document()->characterCount()));
+                long(RichEditDocument::of(edit).characterCount()));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 // QT_QPA_PLATFORM says otherwise)
 
 #include "vcl/form.h"
+#include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ Timing timed(TRichEdit &edit, const std::function<void()> &step)
     step();
     QCoreApplication::processEvents();
     const double returned = msSince(timer);
-    edit.Document()->pageCount(); // finishes the layout
+    RichEditDocument::of(edit).pageCount(); // finishes the layout
     return {returned, msSince(timer)};
 }
 
@@ -115,7 +116,7 @@ void measure(TRichEdit &edit, const QString &path, std::size_t megabytes, int ru
     }
     const Timing open = medianOf(opens), unwrap = medianOf(unwraps), wrap = medianOf(wraps);
     std::printf("%zu MB of formatted RTF (%d paragraphs), medians of %d runs:\n", megabytes,
-                edit.Document()->blockCount(), runs);
+                RichEditDocument::of(edit).blockCount(), runs);
     std::printf("  %-14s %13s %15s %13s\n", "", "returned", "", "laid out");
     printRow("Open", open, open);
     printRow("word wrap off", unwrap, open);

@@ -6,7 +6,7 @@
 #include "tests/support/test_application.h"
 #include "tests/support/typing.h"
 
-#include "vcl/form_window.h"
+#include "vcl/internal/client_area.h"
 
 #include <QMenuBar>
 #include <QStatusBar>
@@ -149,7 +149,7 @@ void TestMainWindow::editorFollowsMaximisingAndRestoring()
 {
     TForm1 &form = main_->form();
     form.SetWindowState(TWindowState::wsMaximized);
-    QTRY_COMPARE(form.Window()->frameGeometry(), form.Window()->screen()->availableGeometry());
+    QTRY_COMPARE(FormWindow::of(form).frameGeometry(), FormWindow::of(form).screen()->availableGeometry());
     QCOMPARE(form.WindowState(), TWindowState::wsMaximized);
     checkEditorFillsClientArea();
     form.SetWindowState(TWindowState::wsNormal);
@@ -170,7 +170,7 @@ void TestMainWindow::editorFollowsTheStatusBarBeingHiddenAndShown()
     checkEditorFillsClientArea();
     // Hidden while maximised, shown after restoring.
     form.SetWindowState(TWindowState::wsMaximized);
-    QTRY_COMPARE(form.Window()->frameGeometry(), form.Window()->screen()->availableGeometry());
+    QTRY_COMPARE(FormWindow::of(form).frameGeometry(), FormWindow::of(form).screen()->availableGeometry());
     form.Pasekstanu1->Click();
     checkEditorFillsClientArea();
     form.SetWindowState(TWindowState::wsNormal);

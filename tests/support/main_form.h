@@ -9,6 +9,7 @@
 
 #include "forms/Unit1.h"
 #include "vcl/application.h"
+#include "vcl/internal/form_window.h"
 
 #include <QTest>
 #include <QTextEdit>
@@ -20,7 +21,7 @@ public:
     {
         Application->CreateForm(Form1);
         Form1->Show();
-        if (!QTest::qWaitForWindowActive(Form1->Window()))
+        if (!QTest::qWaitForWindowActive(&FormWindow::of(*Form1)))
             qWarning("the main window did not become active");
     }
     ~MainForm()
@@ -33,6 +34,6 @@ public:
 
     TForm1 &form() const { return *Form1; }
     // The top-level window, and the Qt editor inside RichEdit1.
-    QWidget &window() const { return *Form1->Window(); }
-    QTextEdit &editor() const { return *Form1->Window()->findChild<QTextEdit *>(); }
+    QWidget &window() const { return FormWindow::of(*Form1); }
+    QTextEdit &editor() const { return *FormWindow::of(*Form1).findChild<QTextEdit *>(); }
 };

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "vcl/application.h"
-#include "vcl/guarded_application.h"
+#include "vcl/internal/guarded_application.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "vcl/file_errors.h"
+#include "vcl/internal/file_errors.h"
 
 #include "editor/file_error.h"
 #include "vcl/exceptions.h"

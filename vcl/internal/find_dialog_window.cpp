@@ -1,4 +1,4 @@
-#include "vcl/find_dialog_window.h"
+#include "vcl/internal/find_dialog_window.h"
 
 #include <QCheckBox>
 #include <QEvent>

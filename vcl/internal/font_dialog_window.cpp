@@ -1,6 +1,6 @@
-#include "vcl/font_dialog_window.h"
+#include "vcl/internal/font_dialog_window.h"
 
-#include "vcl/qt_font.h"
+#include "vcl/internal/qt_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,13 @@
-#include "vcl/form_window.h"
+#include "vcl/internal/form_window.h"
 
 #include "vcl/application.h"
 #include "vcl/form.h"
+#include "vcl/internal/client_area.h"
 
 #include <QAccessibleWidget>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
-
-// Marks a control's widget as one the client area keeps along its bottom edge.
-static bool isBottomAligned(const QObject *object)
-{
-    return object->isWidgetType() && object->property("alignBottom").toBool();
-}
 
 // Screen readers list and announce windows by their role; a plain QWidget
 // would be reported as a filler, so a form's window says it is a window.
@@ -22,32 +16,6 @@ static QAccessibleInterface *accessibleFormWindow(const QString &class_name, QOb
     if (class_name == QLatin1String("FormWindow") && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
-}
-
-ClientArea::ClientArea(TForm &form, QWidget *parent) : QWidget(parent), form_(form)
-{
-    setAutoFillBackground(true);
-}
-
-void ClientArea::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    form_.AlignControls();
-}
-
-void ClientArea::childEvent(QChildEvent *event)
-{
-    if (event->added())
-        event->child()->installEventFilter(this);
-    QWidget::childEvent(event);
-}
-
-bool ClientArea::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool shown_or_hidden = event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
-    if (shown_or_hidden && isBottomAligned(watched))
-        form_.AlignControls();
-    return QWidget::eventFilter(watched, event);
 }
 
 FormWindow::FormWindow(TForm &form)
@@ -64,6 +32,17 @@ FormWindow::FormWindow(TForm &form)
     snap_back_.setSingleShot(true);
     snap_back_.setInterval(250);
     connect(&snap_back_, &QTimer::timeout, this, &FormWindow::snapBack);
+}
+
+FormWindow &FormWindow::of(const TForm &form)
+{
+    return *form.window_;
+}
+
+QWidget *ownerWindow(const TComponent &component)
+{
+    const auto *form = qobject_cast<const TForm *>(component.Owner());
+    return form ? &FormWindow::of(*form) : nullptr;
 }
 
 // X11 has no "fixed border that can still be maximised": window managers

@@ -1,31 +1,22 @@
-// The Qt side of a form: the top-level window and its client area.
+// The Qt side of a form: its top-level window, with the menu bar above the
+// client area.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 
+class ClientArea;
 class QMenuBar;
+class TComponent;
 class TForm;
-
-// The client area: controls are placed in it by position, not by a layout.
-class ClientArea : public QWidget {
-    Q_OBJECT
-public:
-    ClientArea(TForm &form, QWidget *parent);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void childEvent(QChildEvent *event) override;
-
-private:
-    TForm &form_;
-};
 
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FormWindow(TForm &form);
+
+    // The window of `form`, which the form owns.
+    static FormWindow &of(const TForm &form);
 
     ClientArea *clientArea() const { return client_area_; }
     QMenuBar *menuBar() const { return menu_bar_; }
@@ -54,3 +45,7 @@ private:
     QSize designed_size_;
     QTimer snap_back_; // restarted by each resize away from the designed size
 };
+
+// The window of the form that owns `component`: the parent of the
+// component's dialogs. Null when the owner is no form.
+QWidget *ownerWindow(const TComponent &component);

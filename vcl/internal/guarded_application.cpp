@@ -1,4 +1,4 @@
-#include "vcl/guarded_application.h"
+#include "vcl/internal/guarded_application.h"
 
 #include "vcl/application.h"
 

@@ -1,4 +1,4 @@
-#include "vcl/printer.h"
+#include "vcl/internal/printer.h"
 
 #include "vcl/exceptions.h"
 

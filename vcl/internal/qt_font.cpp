@@ -1,4 +1,4 @@
-#include "vcl/qt_font.h"
+#include "vcl/internal/qt_font.h"
 
 #include "editor/default_char_format.h"
 

@@ -1,4 +1,4 @@
-#include "vcl/translations.h"
+#include "vcl/internal/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

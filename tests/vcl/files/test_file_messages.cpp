@@ -2,7 +2,7 @@
 // class and text for each operation, with the file's name made absolute.
 #include "editor/file_error.h"
 #include "file_test_support.h"
-#include "vcl/file_errors.h"
+#include "vcl/internal/file_errors.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,7 @@
 // Documents between the editor and LibreOffice, both ways, through its
 // headless conversion with a profile of the test's own.
 #include "file_test_support.h"
+#include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
 
 #include <QProcess>
@@ -19,11 +20,11 @@ constexpr int kConversionTimeoutMs = 180000;
 // The char format at the first letter of `word` in the editor's document.
 QTextCharFormat formatOf(TRichEdit &edit, const QString &word)
 {
-    const QString plain = edit.Document()->toPlainText();
+    const QString plain = RichEditDocument::of(edit).toPlainText();
     const qsizetype at = plain.indexOf(word);
     if (at < 0)
         return {};
-    QTextCursor cursor(edit.Document());
+    QTextCursor cursor(&RichEditDocument::of(edit));
     cursor.setPosition(int(at) + 1);
     return cursor.charFormat();
 }
@@ -85,7 +86,7 @@ QString TestLibreOfficeInterop::convert(const QString &input, const QString &for
 void TestLibreOfficeInterop::savedDocumentOpensInLibreOffice()
 {
     TRichEdit edit(nullptr);
-    QTextCursor cursor(edit.Document());
+    QTextCursor cursor(&RichEditDocument::of(edit));
     insert(cursor, u"Zwykły "_qs, u"Arial"_qs, nullptr);
     insert(cursor, u"gruby"_qs, u"Arial"_qs, [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); });
     insert(cursor, u" "_qs, u"Arial"_qs, nullptr);
@@ -127,7 +128,7 @@ void TestLibreOfficeInterop::libreOfficeRtfOpensInTheEditor()
 
     TRichEdit edit(nullptr);
     edit.Lines()->LoadFromFile(str(rtf));
-    const QString text = edit.Document()->toPlainText();
+    const QString text = RichEditDocument::of(edit).toPlainText();
     QVERIFY2(text.contains(u"Zwykły gruby pochyły podkreślony czerwony stały\ndrugi akapit"_qs), qPrintable(text));
     QVERIFY(formatOf(edit, u"gruby"_qs).fontWeight() >= QFont::Bold);
     QVERIFY(formatOf(edit, u"Zwykły"_qs).fontWeight() < QFont::Bold);

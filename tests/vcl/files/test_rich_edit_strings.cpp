@@ -1,6 +1,7 @@
 // The editor's Lines: Clear, LoadFromFile and SaveToFile on a real TRichEdit,
 // with what each leaves of the editor's content and text limit.
 #include "file_test_support.h"
+#include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
 
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ namespace {
 
 void type(TRichEdit &edit, const QString &text)
 {
-    QTextCursor cursor(edit.Document());
+    QTextCursor cursor(&RichEditDocument::of(edit));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
 }
@@ -58,12 +59,12 @@ void TestRichEditStrings::failedLoadChangesNothing()
     TRichEdit edit(nullptr);
     type(edit, u"keep me"_qs);
     edit.SetTextLimit(100);
-    QTextDocument *before = edit.Document();
+    QTextDocument *before = &RichEditDocument::of(edit);
     QCOMPARE(failureOf<EFOpenError>([&] { edit.Lines()->LoadFromFile(str(path(u"missing.rtf"_qs))); }),
              u"Cannot open file \""_qs + path(u"missing.rtf"_qs) + u"\". No such file or directory"_qs);
     QCOMPARE(text(edit), u"keep me"_qs);
     QCOMPARE(edit.TextLimit(), 100);
-    QCOMPARE(edit.Document(), before);
+    QCOMPARE(&RichEditDocument::of(edit), before);
 }
 
 void TestRichEditStrings::clearEmptiesAndKeepsTheLimit()
@@ -101,7 +102,7 @@ void TestRichEditStrings::savedTextComesBackInTheEditorsFont()
     TRichEdit other(nullptr);
     other.Lines()->LoadFromFile(str(path(u"typed.rtf"_qs)));
     QCOMPARE(text(other), u"Zażółć\r\ngęślą"_qs);
-    QTextCursor cursor(other.Document());
+    QTextCursor cursor(&RichEditDocument::of(other));
     cursor.setPosition(2);
     QCOMPARE(cursor.charFormat().fontFamilies().toStringList().value(0), u"MS Sans Serif"_qs);
     QCOMPARE(cursor.charFormat().fontPointSize(), 8.0);

@@ -9,6 +9,7 @@
 #include "tests/support/typing.h"
 
 #include "editor/document_file.h"
+#include "vcl/internal/rich_edit_document.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -129,16 +130,16 @@ void TestEditorFont::whichTextTakesTheFont()
     TRichEdit &edit = *main_->form().RichEdit1;
     fill(content);
     QList<QFont> before;
-    for (const QTextFragment &fragment : fragments(*edit.Document()))
-        before.append(shownFont(*edit.Document(), fragment));
+    for (const QTextFragment &fragment : fragments(RichEditDocument::of(edit)))
+        before.append(shownFont(RichEditDocument::of(edit), fragment));
     QVERIFY(!before.isEmpty());
 
     edit.SetFont(chosenFont());
     QCOMPARE(edit.Font(), chosenFont());
-    const QList<QTextFragment> after = fragments(*edit.Document());
+    const QList<QTextFragment> after = fragments(RichEditDocument::of(edit));
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
-        const QFont shown = shownFont(*edit.Document(), after[i]);
+        const QFont shown = shownFont(RichEditDocument::of(edit), after[i]);
         if (content == Content::RtfFile) {
             QCOMPARE(shown.families(), before[i].families());
             QCOMPARE(shown.pointSize(), before[i].pointSize());
@@ -181,7 +182,7 @@ void TestEditorFont::selectionCaretModifiedAndUndoStay()
     QCOMPARE(edit.SelLength(), length);
     QCOMPARE(edit.Modified(), modified);
     QCOMPARE(edit.Text(), text);
-    QVERIFY(edit.Document()->isUndoAvailable());
+    QVERIFY(RichEditDocument::of(edit).isUndoAvailable());
     edit.Undo();
     QVERIFY(edit.Text() != text);
 }
@@ -212,7 +213,7 @@ void TestEditorFont::colourShowsAndIsSaved()
 
     const std::unique_ptr<QTextDocument> saved = saveAndReadBack();
     const QList<QTextFragment> runs = fragments(*saved);
-    QCOMPARE(runs.size(), fragments(*edit.Document()).size());
+    QCOMPARE(runs.size(), fragments(RichEditDocument::of(edit)).size());
     for (const QTextFragment &run : runs) {
         const QTextCharFormat format = run.charFormat();
         if (run.text() == u"red italic"_qs)
@@ -234,7 +235,7 @@ void TestEditorFont::anUninstalledFaceKeepsItsNameInSavedRtf()
     font.SetCharset(161);
     edit.SetFont(font);
     fill(Content::Typed);
-    QCOMPARE(edit.Document()->defaultFont().family(), u"MS Sans Serif"_qs);
+    QCOMPARE(RichEditDocument::of(edit).defaultFont().family(), u"MS Sans Serif"_qs);
     const QByteArray rtf = saveBytes();
     QVERIFY2(rtf.contains("\\fcharset161 MS Sans Serif;"), rtf.constData());
 }
@@ -246,7 +247,7 @@ void TestEditorFont::theFontOutlivesAnOpen()
     font.SetColor(clRed);
     edit.SetFont(font);
     fill(Content::PlainFile);
-    const QFont shown = shownFont(*edit.Document(), fragments(*edit.Document()).front());
+    const QFont shown = shownFont(RichEditDocument::of(edit), fragments(RichEditDocument::of(edit)).front());
     QCOMPARE(shown.family(), u"DejaVu Serif"_qs);
     QCOMPARE(shown.pointSize(), 20);
     QCOMPARE(fragments(*saveAndReadBack()).front().charFormat().foreground().color(), QColor(255, 0, 0));

@@ -5,6 +5,7 @@
 #include "dialog_user.h"
 #include "tests/support/main_form.h"
 #include "tests/support/test_application.h"
+#include "vcl/internal/rich_edit_document.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -116,7 +117,7 @@ void TestFontDialog::chooseThenCancelOnTheNextOpenings()
     QCOMPARE(form.FontDialog1->Font(), expected);
     QCOMPARE(form.RichEdit1->Font(), expected);
     QCOMPARE(form.RichEdit1->Font().Size(), 14);
-    const QFont editor_font = form.RichEdit1->Document()->defaultFont();
+    const QFont editor_font = RichEditDocument::of(*form.RichEdit1).defaultFont();
     QCOMPARE(editor_font.family(), face);
     QCOMPARE(editor_font.pointSize(), 14);
     QVERIFY(editor_font.bold() && editor_font.underline());
@@ -234,7 +235,7 @@ void TestFontDialog::cancelOrCloseChangesNothing()
     QVERIFY(user.answered());
     QCOMPARE(form.FontDialog1->Font(), dialog_font);
     QCOMPARE(form.RichEdit1->Font(), editor_font);
-    QCOMPARE(form.RichEdit1->Document()->defaultFont().family(), u"MS Sans Serif"_qs);
+    QCOMPARE(RichEditDocument::of(*form.RichEdit1).defaultFont().family(), u"MS Sans Serif"_qs);
 }
 
 void TestFontDialog::anUninstalledFaceShowsASubstituteUnderItsName()

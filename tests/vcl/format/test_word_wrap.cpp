@@ -7,6 +7,7 @@
 #include "tests/support/main_form.h"
 #include "tests/support/test_application.h"
 #include "tests/support/typing.h"
+#include "vcl/internal/rich_edit_document.h"
 
 #include <QScrollBar>
 #include <QTextLayout>
@@ -100,7 +101,7 @@ void TestWordWrap::togglingKeepsContentAndStartsLimitAndUndoAnew()
     // Any limit but the one a new editor gets shows that the toggle resets it.
     edit.SetTextLimit(50);
     const QString text = QString::fromStdU16String(edit.Text());
-    const DocumentSnapshot before = DocumentSnapshot::of(*edit.Document());
+    const DocumentSnapshot before = DocumentSnapshot::of(RichEditDocument::of(edit));
     const int sel_start = edit.SelStart();
 
     bool wrap = edit.WordWrap();
@@ -110,12 +111,12 @@ void TestWordWrap::togglingKeepsContentAndStartsLimitAndUndoAnew()
         wrap = !wrap;
         QCOMPARE(edit.WordWrap(), wrap);
         QCOMPARE(QString::fromStdU16String(edit.Text()), text);
-        QCOMPARE(DocumentSnapshot::of(*edit.Document()), before);
+        QCOMPARE(DocumentSnapshot::of(RichEditDocument::of(edit)), before);
         QCOMPARE(edit.Modified(), modified);
         QCOMPARE(edit.MaxLength(), 0);
         QCOMPARE(edit.TextLimit(), TRichEdit::DefaultTextLimit);
-        QVERIFY(!edit.Document()->isUndoAvailable());
-        QVERIFY(!edit.Document()->isRedoAvailable());
+        QVERIFY(!RichEditDocument::of(edit).isUndoAvailable());
+        QVERIFY(!RichEditDocument::of(edit).isRedoAvailable());
         QCOMPARE(edit.SelStart(), sel_start);
     }
     QCOMPARE(main_->editor().lineWrapMode(), wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);

@@ -11,7 +11,8 @@
 #include "modal_answer.h"
 #include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/printer.h"
+#include "vcl/internal/printer.h"
+#include "vcl/internal/rich_edit_document.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -167,7 +168,7 @@ void TestPrintToCups::initTestCase()
     Application->SetTitle(u"Wertyk");
     Application->CreateForm(Form1);
 
-    QTextCursor cursor(Form1->RichEdit1->Document());
+    QTextCursor cursor(&RichEditDocument::of(*Form1->RichEdit1));
     QTextCharFormat large;
     large.setFontPointSize(28);
     large.setFontWeight(QFont::Bold);

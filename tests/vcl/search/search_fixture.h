@@ -4,6 +4,7 @@
 
 #include "forms/Unit1.h"
 #include "vcl/application.h"
+#include "vcl/internal/form_window.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -22,11 +23,11 @@ public:
         application_ = std::make_unique<TApplication>();
         Application->CreateForm(form_);
         form_->Show();
-        QVERIFY(QTest::qWaitForWindowActive(form_->Window()));
+        QVERIFY(QTest::qWaitForWindowActive(&FormWindow::of(*form_)));
     }
 
     TForm1 &form() const { return *form_; }
-    QTextEdit &editor() const { return *form_->Window()->findChild<QTextEdit *>(); }
+    QTextEdit &editor() const { return *FormWindow::of(*form_).findChild<QTextEdit *>(); }
 
     // Types `text` into the editor, '\n' as Enter.
     void type(const QString &text) const
@@ -40,7 +41,7 @@ public:
     }
 
     // The open Find dialog's window, or null.
-    QDialog *dialog() const { return form_->Window()->findChild<QDialog *>(); }
+    QDialog *dialog() const { return FormWindow::of(*form_).findChild<QDialog *>(); }
     QLineEdit &field() const { return *dialog()->findChild<QLineEdit *>(); }
     // The dialog's check box, radio button or push button whose label,
     // without its access-key '&', is `label`.

@@ -15,7 +15,7 @@ class FindCounter : public QObject {
 public:
     explicit FindCounter(TFindDialog &dialog) : dialog_(dialog)
     {
-        dialog.OnFind.Bind(this, metaObject()->method(metaObject()->indexOfSlot("found(TObject*)")));
+        dialog.OnFind.Bind(this, metaObject()->indexOfSlot("found(TObject*)"));
     }
     int count = 0;
     QString text;
@@ -59,11 +59,11 @@ void TestFindDialog::opensOnceAndKeepsItsText()
     QVERIFY(find.Execute());
     QDialog *first = fixture.dialog();
     QVERIFY(first && first->isVisible() && !first->isModal());
-    QCOMPARE(first->parentWidget(), fixture.form().Window());
+    QCOMPARE(first->parentWidget(), &FormWindow::of(fixture.form()));
     fixture.field().setText("typed, not yet searched");
 
     QVERIFY(find.Execute());
-    QCOMPARE(fixture.form().Window()->findChildren<QDialog *>().size(), 1);
+    QCOMPARE(FormWindow::of(fixture.form()).findChildren<QDialog *>().size(), 1);
     QCOMPARE(fixture.dialog(), first);
     QCOMPARE(fixture.field().text(), "typed, not yet searched");
 }
@@ -104,7 +104,7 @@ void TestFindDialog::firstOpensCentredAThirdDown()
     SearchFixture fixture;
     fixture.form().FindDialog1->Execute();
     const QDialog &dialog = *fixture.dialog();
-    const QRect area = fixture.form().Window()->screen()->availableGeometry();
+    const QRect area = FormWindow::of(fixture.form()).screen()->availableGeometry();
     QCOMPARE(dialog.x(), area.x() + (area.width() - dialog.width()) / 2);
     QCOMPARE(dialog.y(), area.y() + (area.height() - dialog.height()) / 3);
 }

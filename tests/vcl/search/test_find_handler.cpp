@@ -115,7 +115,7 @@ void TestFindHandler::movesTheFocusToTheEditorOnlyWhenFound()
 
     fixture.field().setText("ot");
     fixture.pressFindNext();
-    QTRY_COMPARE(QApplication::activeWindow(), fixture.form().Window());
+    QTRY_COMPARE(QApplication::activeWindow(), &FormWindow::of(fixture.form()));
     QVERIFY(fixture.form().RichEdit1->Focused());
     QCOMPARE(fixture.editor().textCursor().selectedText(), "ot");
     QVERIFY(fixture.dialog()->isVisible());

@@ -2,7 +2,7 @@
 // with: the environment variable EXPECTED_LANGUAGE says which one ("pl" or
 // "en") the Find dialog and Qt's own dialogs must then speak.
 #include "search_fixture.h"
-#include "vcl/translations.h"
+#include "vcl/internal/translations.h"
 
 #include <QGroupBox>
 #include <QLabel>

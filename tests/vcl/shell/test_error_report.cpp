@@ -159,7 +159,7 @@ void TestErrorReport::throwingHandlerIsReportedAndTheCallerGoesOn()
 {
     Failing target;
     TNotifyEvent event;
-    event.Bind(&target, target.metaObject()->method(target.metaObject()->indexOfSlot("Fail(TObject*)")));
+    event.Bind(&target, target.metaObject()->indexOfSlot("Fail(TObject*)"));
     ErrorBoxWatcher boxes;
     event(&target);
     event(&target);

@@ -6,6 +6,7 @@
 #include "tests/support/typing.h"
 
 #include "vcl/form.h"
+#include "vcl/internal/form_window.h"
 #include "vcl/rich_edit.h"
 
 #include <QClipboard>
@@ -33,11 +34,11 @@ struct EditorOnForm {
         edit->SetBounds(0, 0, 400, 300);
         edit->SetScrollBars(TScrollStyle::ssVertical);
         form.Show();
-        QVERIFY(QTest::qWaitForWindowActive(form.Window()));
+        QVERIFY(QTest::qWaitForWindowActive(&FormWindow::of(form)));
         edit->SetFocus();
         QTRY_VERIFY(edit->Focused());
     }
-    QTextEdit &widget() const { return *form.Window()->findChild<QTextEdit *>(); }
+    QTextEdit &widget() const { return *FormWindow::of(form).findChild<QTextEdit *>(); }
     QString text() const { return QString::fromStdU16String(edit->Text()); }
     void type(const QString &keys) const { TypeText(&widget(), keys); }
 
