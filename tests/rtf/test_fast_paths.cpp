@@ -2,14 +2,13 @@
 // plain reference versions give: on hostile text, at every place of a
 // 16-byte block, with every size of room, in several code pages.
 #include "rtf/code_page.h"
-#include "rtf/tokenizer_text.h"
-#include "rtf/writer_text.h"
+#include "rtf/fast_path_check.h"
 
 #include <QTest>
 
 #include <array>
 #include <string>
-#include <vector>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,24 +24,6 @@ private slots:
 
 namespace {
 
-// The units that the reader writes for each byte of a single-byte page.
-std::array<char16_t, 256> unitsOf(int code_page)
-{
-    std::array<char16_t, 256> units{};
-    for (int b = 0; b < 256; ++b)
-        units[b] = rtf::CodePage::get(code_page).single(static_cast<std::uint8_t>(b));
-    return units;
-}
-
-// Bytes as they are, as the reader takes text of other pages for its decoder.
-std::array<char, 256> rawBytes()
-{
-    std::array<char, 256> units{};
-    for (int b = 0; b < 256; ++b)
-        units[b] = static_cast<char>(b);
-    return units;
-}
-
 // No page has such gaps, but both versions must stop at any unit of 0.
 std::array<char16_t, 256> unitsWithGaps()
 {
@@ -50,25 +31,6 @@ std::array<char16_t, 256> unitsWithGaps()
     for (int b = 0; b < 256; ++b)
         units[b] = b % 7 == 3 ? char16_t(0) : char16_t(0x100 + b);
     return units;
-}
-
-// Takes all of `input` with both versions from every place where the one
-// before stopped (a byte further on where it took nothing), in room of
-// `capacity` units; empty when they agree, else where they first differ.
-template <typename Unit>
-QString firstDifference(const std::string &input, std::size_t capacity, const std::array<Unit, 256> &units)
-{
-    const rtf::TextTable<Unit> table = rtf::makeTextTable<Unit>([&units](std::uint8_t b) { return units[b]; });
-    std::vector<Unit> fast(capacity), reference(capacity);
-    for (std::size_t pos = 0; pos < input.size();) {
-        const std::string_view rest = std::string_view(input).substr(pos);
-        const rtf::TakenText a = rtf::takeTextFast(rest, fast.data(), capacity, table);
-        const rtf::TakenText b = rtf::takeTextReference(rest, reference.data(), capacity, units);
-        if (a.bytes != b.bytes || a.units != b.units || !std::equal(fast.begin(), fast.begin() + a.units, reference.begin()))
-            return u"from byte %1: fast took %2 bytes for %3 units, the reference %4 for %5"_s.arg(pos).arg(a.bytes).arg(a.units).arg(b.bytes).arg(b.units);
-        pos += a.bytes == 0 ? 1 : a.bytes;
-    }
-    return {};
 }
 
 } // namespace
@@ -104,24 +66,24 @@ void TestFastPaths::takeText_data()
 void TestFastPaths::takeText()
 {
     QFETCH(QByteArray, text);
-    const std::array<char16_t, 256> windows1250 = unitsOf(1250);
-    const std::array<char16_t, 256> symbol = unitsOf(rtf::kSymbolCodePage); // not ASCII: no block copies
+    const std::array<char16_t, 256> windows1250 = rtf::unitsOfPage(rtf::CodePage::get(1250));
+    // Not ASCII: no block copies.
+    const std::array<char16_t, 256> symbol = rtf::unitsOfPage(rtf::CodePage::get(rtf::kSymbolCodePage));
     const std::array<char16_t, 256> gaps = unitsWithGaps();
-    const std::array<char, 256> raw = rawBytes();
+    const std::array<char, 256> raw = rtf::rawByteUnits();
     // Every place of a 16-byte block, twice over, so that the text starts
     // and crosses block boundaries anywhere.
     for (int offset = 0; offset < 32; ++offset) {
         const std::string input = std::string(std::size_t(offset), 'x') + text.toStdString() + std::string(20, 'y');
         for (std::size_t capacity : {1, 2, 15, 16, 17, 33, 4096}) {
-            const QString where = u" (offset %1, room %2)"_s.arg(offset).arg(capacity);
-            QString difference = firstDifference(input, capacity, windows1250);
-            QVERIFY2(difference.isEmpty(), qPrintable("windows-1250 " + difference + where));
-            difference = firstDifference(input, capacity, symbol);
-            QVERIFY2(difference.isEmpty(), qPrintable("symbol " + difference + where));
-            difference = firstDifference(input, capacity, gaps);
-            QVERIFY2(difference.isEmpty(), qPrintable("gaps " + difference + where));
-            difference = firstDifference(input, capacity, raw);
-            QVERIFY2(difference.isEmpty(), qPrintable("raw bytes " + difference + where));
+            const std::string where = " (offset " + std::to_string(offset) + ", room " + std::to_string(capacity) + ")";
+            for (const auto &[name, difference] : {
+                     std::pair{"windows-1250: ", rtf::takeTextDifference(input, capacity, windows1250)},
+                     std::pair{"symbol: ", rtf::takeTextDifference(input, capacity, symbol)},
+                     std::pair{"gaps: ", rtf::takeTextDifference(input, capacity, gaps)},
+                     std::pair{"raw bytes: ", rtf::takeTextDifference(input, capacity, raw)},
+                 })
+                QVERIFY2(difference.empty(), (name + difference + where).c_str());
         }
     }
 }
@@ -150,20 +112,13 @@ void TestFastPaths::writeText()
     QFETCH(QString, text);
     const std::u16string units = text.toStdU16String();
     for (int page : {1250, 1252, 1251, rtf::kSymbolCodePage, 932}) {
-        const rtf::CodePage &code_page = rtf::CodePage::get(page);
-        const rtf::TextEncoding encoding(code_page);
         for (std::size_t column : {0, 1, 190, 199, 200, 201, 400}) {
             for (bool need_delimiter : {false, true}) {
-                rtf::LineState fast_line{column, need_delimiter};
-                rtf::LineState reference_line = fast_line;
-                rtf::Buffer<char> fast;
-                std::string reference;
-                rtf::writeTextFast(units, encoding, fast, fast_line);
-                rtf::writeTextReference(units, code_page, reference, reference_line);
-                const QString where = u"page %1, column %2, delimiter %3"_s.arg(page).arg(column).arg(need_delimiter);
-                QVERIFY2(fast.view() == reference, qPrintable(where));
-                QVERIFY2(fast_line.column == reference_line.column, qPrintable(where));
-                QVERIFY2(fast_line.need_delimiter == reference_line.need_delimiter, qPrintable(where));
+                const std::string difference =
+                    rtf::writeTextDifference(units, rtf::CodePage::get(page), rtf::LineState{column, need_delimiter});
+                const std::string where = " (page " + std::to_string(page) + ", column " + std::to_string(column) +
+                                          (need_delimiter ? ", after a control word)" : ")");
+                QVERIFY2(difference.empty(), (difference + where).c_str());
             }
         }
     }
