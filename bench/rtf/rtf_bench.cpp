@@ -1,7 +1,9 @@
 // Benchmark of the RTF engine: reading and writing throughput on generated
-// documents of about 1, 10 and 50 MB, peak memory while reading, and the
-// time other programs take to convert the same file to text, as ratios.
-//   rtf_bench [--sizes 1,10,50] [--no-others] [--timeout SECONDS]
+// documents of about 1, 10 and 50 MB, peak memory while reading, the time
+// other programs take to convert the same file to text, as ratios, and how
+// the time grows with the font and colour tables (50,000 entries against
+// twice as many).
+//   rtf_bench [--sizes 1,10,50] [--tables 50000] [--no-others] [--timeout SECONDS]
 #include "other_programs.h"
 #include "sample_rtf.h"
 
@@ -126,6 +128,7 @@ double documentMegabytes(const rtf::Document &document)
 
 struct Options {
     std::vector<int> sizes_mb{1, 10, 50};
+    int table_entries = 50000;
     bool others = true;
     int timeout_seconds = 300;
 };
@@ -136,6 +139,8 @@ bool parseOptions(int argc, char **argv, Options *options)
         std::string arg = argv[i];
         if (arg == "--no-others") {
             options->others = false;
+        } else if (arg == "--tables" && i + 1 < argc) {
+            options->table_entries = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--timeout" && i + 1 < argc) {
             options->timeout_seconds = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--sizes" && i + 1 < argc) {
@@ -195,6 +200,27 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
     }
 }
 
+// Reading and writing a document whose font and colour tables have
+// `entries` entries, each used by one run, against one with twice as many:
+// a ratio near 2 says the time grows linearly with the tables, near 4 that
+// something scans them for each run.
+void benchLargeTables(int entries)
+{
+    const std::string once = manyFontsAndColoursRtf(entries);
+    const std::string twice = manyFontsAndColoursRtf(2 * entries);
+    const int rounds = 5;
+    double read_once = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(once, sink); });
+    double read_twice = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(twice, sink); });
+    rtf::Document document_once, document_twice;
+    rtf::read(once, document_once);
+    rtf::read(twice, document_twice);
+    double write_once = bestSeconds(rounds, [&] { rtf::write(document_once); });
+    double write_twice = bestSeconds(rounds, [&] { rtf::write(document_twice); });
+    std::printf("\n%d and %d fonts and colours, each used by one run\n", entries, 2 * entries);
+    std::printf("  read : %.3f s and %.3f s, %.2f times as long\n", read_once, read_twice, read_twice / read_once);
+    std::printf("  write: %.3f s and %.3f s, %.2f times as long\n", write_once, write_twice, write_twice / write_once);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -202,7 +228,7 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures appear as they come, also in a log
     Options options;
     if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: rtf_bench [--sizes 1,10,50] [--no-others] [--timeout SECONDS]\n");
+        std::fprintf(stderr, "usage: rtf_bench [--sizes 1,10,50] [--tables 50000] [--no-others] [--timeout SECONDS]\n");
         return 2;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "rtf-bench-XXXXXX").string();
@@ -224,6 +250,7 @@ int main(int argc, char **argv)
     std::printf("RTF engine benchmark (best of several runs; other programs run once, wall clock)\n");
     for (int size : options.sizes_mb)
         benchOneSize(size, options, dir);
+    benchLargeTables(options.table_entries);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return 0;

@@ -57,3 +57,18 @@ std::string sampleRtf(std::size_t bytes)
     out += "}\r\n";
     return out;
 }
+
+std::string manyFontsAndColoursRtf(int count)
+{
+    std::string rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < count; ++i)
+        rtf += "{\\f" + std::to_string(i) + "\\fcharset238 F" + std::to_string(i) + ";}";
+    rtf += "}{\\colortbl;";
+    for (int i = 0; i < count; ++i)
+        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256 % 256) + "\\blue7;";
+    rtf += "}";
+    for (int i = 0; i < count; ++i)
+        rtf += "\\f" + std::to_string(i) + "\\cf" + std::to_string(i + 1) + " x";
+    rtf += "}";
+    return rtf;
+}

@@ -1,6 +1,8 @@
 // Files that our writer writes, opened by LibreOffice: converted headless to
 // HTML in one run, they must show our text and, where we set them, bold,
 // italic, underline, strikeout, font size, colour and font.
+#include "char_formats.h"
+
 #include "rtf/document.h"
 #include "rtf/utf.h"
 #include "rtf/writer.h"
@@ -32,14 +34,6 @@ private:
 };
 
 namespace {
-
-rtf::CharFormat font(const char *name, int charset)
-{
-    rtf::CharFormat format;
-    format.font_name = name;
-    format.charset = charset;
-    return format;
-}
 
 void add(rtf::Document &document, const char *utf8, const rtf::CharFormat &format)
 {

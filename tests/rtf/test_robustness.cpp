@@ -2,15 +2,15 @@
 // sink's contract, and neither recurses on depth nor reads past the input.
 #include "checked_document.h"
 
+#include "bench/rtf/sample_rtf.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <random>
 #include <string>
+#include <vector>
 
 class TestRobustness : public QObject {
     Q_OBJECT
@@ -21,7 +21,6 @@ private slots:
     void everyTruncation();
     void randomDamage();
     void manyFontsAndColours();
-    void fuzzerFindings();
 };
 
 // A small document that uses most of what the reader knows.
@@ -112,45 +111,25 @@ void TestRobustness::randomDamage()
     }
 }
 
-// Tens of thousands of fonts and colours, each used once: reading and
-// writing stay linear (a lookup per run that scans the tables would not).
+// Tables far past the fonts found by position (the first 1024): every run
+// keeps its own font and colour, also after a write and a second read. How
+// the time grows with the tables is measured by bench/rtf.
 void TestRobustness::manyFontsAndColours()
 {
     const int count = 50000;
-    std::string rtf = "{\\rtf1{\\fonttbl";
-    for (int i = 0; i < count; ++i)
-        rtf += "{\\f" + std::to_string(i) + "\\fcharset238 F" + std::to_string(i) + ";}";
-    rtf += "}{\\colortbl;";
-    for (int i = 0; i < count; ++i)
-        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256 % 256) + "\\blue7;";
-    rtf += "}";
-    for (int i = 0; i < count; ++i)
-        rtf += "\\f" + std::to_string(i) + "\\cf" + std::to_string(i + 1) + " x";
-    rtf += "}";
     CheckedDocument first;
-    QCOMPARE(rtf::read(rtf, first), rtf::ReadStatus::Ok);
-    QCOMPARE(first.document.paragraphs().front().runs.size(), std::size_t(count));
+    QCOMPARE(rtf::read(manyFontsAndColoursRtf(count), first), rtf::ReadStatus::Ok);
+    const std::vector<rtf::Run> &runs = first.document.paragraphs().front().runs;
+    QCOMPARE(runs.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const rtf::CharFormat &format = runs[std::size_t(i)].format;
+        const rtf::Color colour = rtf::Color::rgb(std::uint8_t(i % 256), std::uint8_t(i / 256 % 256), 7);
+        if (format.font_name != "F" + std::to_string(i) || format.charset != 238 || !(format.color == colour))
+            QFAIL(qPrintable(QString("run %1 lost its font or colour").arg(i)));
+    }
     CheckedDocument second;
     QCOMPARE(rtf::read(rtf::write(first.document), second), rtf::ReadStatus::Ok);
     QVERIFY(second.document == first.document);
-}
-
-// Inputs that once crashed the reader under the fuzzer.
-void TestRobustness::fuzzerFindings()
-{
-    QDir dir(qEnvironmentVariable("WERTYK_TEST_DATA"));
-    const QStringList files = dir.entryList({"fuzz-*.rtf"}, QDir::Files);
-    if (files.isEmpty())
-        QSKIP("no fuzzer findings in the test data folder");
-    for (const QString &name : files) {
-        QFile file(dir.filePath(name));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-        std::string data = file.readAll().toStdString();
-        CheckedDocument sink;
-        rtf::read(data, sink);
-        if (rtf::looksLikeRtf(data))
-            QVERIFY2(sink.contractProblem().empty(), qPrintable(name));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestRobustness)

@@ -1,6 +1,7 @@
 // Reading what the writer wrote gives back the same document, run by run:
 // random documents from a fixed seed, with every format and text from all of
 // Unicode's planes.
+#include "char_formats.h"
 #include "checked_document.h"
 #include "format_text.h"
 
@@ -53,10 +54,8 @@ private:
         static const Font fonts[] = {{"Arial", 1}, {"Times New Roman", 238}, {"Courier New", 0}, {"Symbol", 2},
                                      {"MS Mincho", 128}, {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 238},
                                      {"Semi;colon {brace} \\", 1}, {"Cyrillic", 204}, {"Geneva", 77}};
-        rtf::CharFormat format;
-        const Font &font = fonts[pick(0, std::size(fonts) - 1)];
-        format.font_name = font.name;
-        format.charset = font.charset;
+        const Font &chosen = fonts[pick(0, std::size(fonts) - 1)];
+        rtf::CharFormat format = font(chosen.name, chosen.charset);
         format.size_half_points = chance(50) ? 24 : pick(1, 400);
         format.bold = chance(40);
         format.italic = chance(40);

@@ -1,5 +1,6 @@
 // The RTF the writer produces: its exact form for a small document, escapes,
 // code pages and line lengths.
+#include "char_formats.h"
 #include "checked_document.h"
 
 #include "rtf/document.h"
@@ -21,14 +22,6 @@ private slots:
     void escapes();
     void shortLines();
 };
-
-static rtf::CharFormat font(const char *name, int charset)
-{
-    rtf::CharFormat format;
-    format.font_name = name;
-    format.charset = charset;
-    return format;
-}
 
 void TestWriter::wholeDocument()
 {
@@ -90,8 +83,7 @@ void TestWriter::escapes()
     QFETCH(int, charset);
     QFETCH(QString, expected);
     rtf::Writer writer;
-    std::string name = fontName.toStdString();
-    writer.text(text.toStdU16String(), font(name.c_str(), charset));
+    writer.text(text.toStdU16String(), font(fontName.toStdString(), charset));
     writer.endDocument(rtf::ParaFormat{});
     std::string out = writer.takeResult();
     std::string body_start = "\\uc1\r\n\\pard";
