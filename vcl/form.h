@@ -6,8 +6,6 @@
 #include "vcl/font.h"
 #include "vcl/notify_event.h"
 
-#include <memory>
-
 class FormWindow;
 class TMainMenu;
 class TStatusBar;
