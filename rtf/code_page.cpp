@@ -44,8 +44,8 @@ std::string iconvName(int number)
 }
 
 // Converts `bytes` with `cd` into one UTF-16 unit. Returns the unit, or U+FFFD
-// when the bytes are invalid, need more than one unit or are an incomplete
-// sequence; `*incomplete` says whether they are the last.
+// when the bytes are invalid, need more than one unit or are only the start
+// of a sequence (which `*incomplete` tells apart).
 char16_t convert(iconv_t cd, const char *bytes, std::size_t length, bool *incomplete)
 {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
