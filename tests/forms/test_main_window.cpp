@@ -31,6 +31,7 @@ private slots:
     void cleanup() { main_.reset(); }
 
     void captionAndTitle();
+    void mainFormIsForgottenOnceDestroyed();
     void everyComponentIsCreatedNamedAndOwned();
     void editorHasTheFocusAndTakesTypingAtOnce();
     void editorSettings();
@@ -56,6 +57,15 @@ void TestMainWindow::captionAndTitle()
     QCOMPARE(QString::fromStdU16String(main_->form().Caption()), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
     QCOMPARE(QString::fromStdU16String(Application->Title()), QStringLiteral("Wertyk"));
     QCOMPARE(main_->window().windowHandle()->title(), QStringLiteral("Bez nazwy - Wertyk ZORBEL"));
+    QCOMPARE(Application->MainForm(), &main_->form());
+}
+
+// The next form created becomes the main form, as a new start-up would make it.
+void TestMainWindow::mainFormIsForgottenOnceDestroyed()
+{
+    main_.reset();
+    QCOMPARE(Application->MainForm(), nullptr);
+    main_ = std::make_unique<MainForm>();
     QCOMPARE(Application->MainForm(), &main_->form());
 }
 
