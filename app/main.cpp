@@ -2,7 +2,7 @@
 #include "forms/Unit1.h"
 #include "vcl/application.h"
 
-static void StartUp()
+static void startUp()
 {
     Application->Initialize();
     Application->SetTitle(u"Wertyk");
@@ -12,5 +12,5 @@ static void StartUp()
 
 int main(int argc, char **argv)
 {
-    return RunProgram(argc, argv, StartUp);
+    return runProgram(argc, argv, startUp);
 }

@@ -14,17 +14,17 @@
 namespace {
 
 // Heights are kept in 1/64 pixel, so that sums of them stay exact.
-constexpr qreal units_per_pixel = 64;
+constexpr qreal kUnitsPerPixel = 64;
 // A change of more paragraphs than this gets estimates, laid out later,
 // rather than holding up the edit.
-constexpr int laid_out_at_once = 64;
+constexpr int kLaidOutAtOnce = 64;
 // How long one step of the background pass may hold up the event loop.
-constexpr qint64 step_nanoseconds = 5'000'000;
+constexpr qint64 kStepNanoseconds = 5'000'000;
 // The line width when nothing bounds it (no page width set).
-constexpr qreal unbounded = 1e7;
+constexpr qreal kUnbounded = 1e7;
 
-std::int64_t toUnits(qreal pixels) { return std::llround(pixels * units_per_pixel); }
-qreal toPixels(std::int64_t units) { return qreal(units) / units_per_pixel; }
+std::int64_t toUnits(qreal pixels) { return std::llround(pixels * kUnitsPerPixel); }
+qreal toPixels(std::int64_t units) { return qreal(units) / kUnitsPerPixel; }
 
 // The space above a paragraph: the larger of its own space before and the
 // space after the paragraph above it. As in Qt's own layout, the first
@@ -254,7 +254,7 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
     int number = first_number;
     for (QTextBlock block = first; number < first_number + new_count; block = block.next(), ++number) {
         block.clearLayout();
-        if (new_count <= laid_out_at_once)
+        if (new_count <= kLaidOutAtOnce)
             ensureLaidOut(block, number);
         else
             heights_.set(number, estimate(block));
@@ -356,7 +356,7 @@ std::int64_t EditorLayout::layOut(const QTextBlock &block) const
 
     const qreal margin = document()->documentMargin();
     const qreal left = format.leftMargin() + format.indent() * document()->indentWidth();
-    const qreal width = pageWidth() > 0 ? pageWidth() - 2 * margin - left - format.rightMargin() : unbounded;
+    const qreal width = pageWidth() > 0 ? pageWidth() - 2 * margin - left - format.rightMargin() : kUnbounded;
     qreal y = 0;
     qreal bottom = 0;
     layout->beginLayout();
@@ -398,7 +398,7 @@ void EditorLayout::layOutInBackground()
     std::int64_t change = 0;
     int end = number;
     for (QTextBlock block = document()->findBlockByNumber(number);
-         block.isValid() && number < heights_.size() && clock.nsecsElapsed() < step_nanoseconds;
+         block.isValid() && number < heights_.size() && clock.nsecsElapsed() < kStepNanoseconds;
          block = block.next(), ++number) {
         if (exact_[std::size_t(number)])
             continue;

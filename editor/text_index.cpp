@@ -13,10 +13,10 @@ namespace {
 // text stale instead of patching it: rebuilding on next use is then cheaper
 // than copying the change now, and a load or a format change over a whole
 // document costs nothing until a search needs the text.
-constexpr int patch_limit = 1 << 16;
+constexpr int kPatchLimit = 1 << 16;
 
 // The characters that a paragraph break becomes in the text.
-constexpr char16_t paragraph_break[] = u"\r\n";
+constexpr char16_t kParagraphBreak[] = u"\r\n";
 
 // The document's positions of its text: everything but the final paragraph
 // separator, which every QTextDocument carries.
@@ -50,7 +50,7 @@ int appendRange(const QTextDocument &document, int from, int to, std::u16string 
             out.append(units + (begin - block_start), units + (end - block_start));
         }
         if (text_end >= from && text_end < to) {
-            out.append(paragraph_break);
+            out.append(kParagraphBreak);
             ++breaks;
         }
     }
@@ -231,7 +231,7 @@ void TextIndex::onContentsChange(int position, int removed, int added)
     if (!in_step_ || !document_)
         return;
     const QTextDocument &document = *document_;
-    if (removed > patch_limit || added > patch_limit || position < 0 || removed < 0 || added < 0
+    if (removed > kPatchLimit || added > kPatchLimit || position < 0 || removed < 0 || added < 0
         || position + added > documentEnd(document)) {
         in_step_ = false;
         return;

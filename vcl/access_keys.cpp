@@ -29,7 +29,7 @@ String escapeAmpersands(const String &caption, size_t marker_before)
 
 } // namespace
 
-std::vector<String> WithAccessKeys(const std::vector<String> &captions)
+std::vector<String> withAccessKeys(const std::vector<String> &captions)
 {
     std::bitset<128> taken;
     std::vector<String> shown;

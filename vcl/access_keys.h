@@ -10,4 +10,4 @@
 // taken by an earlier caption of the group. The result marks the key with
 // "&" before it, as Qt shows it; a literal "&" comes out as "&&", and a
 // caption with no free character gets no marker.
-std::vector<String> WithAccessKeys(const std::vector<String> &captions);
+std::vector<String> withAccessKeys(const std::vector<String> &captions);

@@ -171,10 +171,10 @@ void reportFatal(const std::string &class_name, const QString &message)
 
 } // namespace
 
-int RunProgram(int argc, char **argv, void (*program)())
+int runProgram(int argc, char **argv, void (*program)())
 {
     GuardedApplication qt(argc, argv);
-    InstallTranslations(qt);
+    installTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("wertyk"));
     TApplication application;

@@ -77,4 +77,4 @@ extern TApplication *Application;
 // (the program's own start-up calls) and returns the exit code: 0 at a normal
 // end, 1 when an exception escapes before the message loop runs, after a
 // last-resort report naming the exception's class and message.
-int RunProgram(int argc, char **argv, void (*program)());
+int runProgram(int argc, char **argv, void (*program)());

@@ -9,7 +9,7 @@ Exception::Exception(String message)
 {
 }
 
-String SysErrorMessage(int error_code)
+String sysErrorMessage(int error_code)
 {
     char buffer[512];
     // The GNU strerror_r returns a pointer that need not be `buffer`.

@@ -39,6 +39,6 @@ WERTYK_DECLARE_EXCEPTION(EInvalidOperation); // an operation the control's state
 #undef WERTYK_DECLARE_EXCEPTION
 
 // The system's text for an error number (errno), with trailing blanks, line
-// breaks and periods removed: SysErrorMessage(ENOENT) is "No such file or
+// breaks and periods removed: sysErrorMessage(ENOENT) is "No such file or
 // directory".
-String SysErrorMessage(int error_code);
+String sysErrorMessage(int error_code);

@@ -35,7 +35,7 @@ bool TFindDialog::Execute()
 
 void TFindDialog::SetFindText(const String &text)
 {
-    find_text_ = text.substr(0, FindDialogWindow::max_find_length);
+    find_text_ = text.substr(0, FindDialogWindow::kMaxFindLength);
     if (d_->window)
         d_->window->setFindText(QString::fromStdU16String(find_text_));
 }

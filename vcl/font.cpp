@@ -4,10 +4,10 @@
 
 int TFont::Size() const
 {
-    return int(std::lround(-height_ * 72.0 / PixelsPerInch));
+    return int(std::lround(-height_ * 72.0 / kPixelsPerInch));
 }
 
 void TFont::SetSize(int points)
 {
-    height_ = -int(std::lround(points * double(PixelsPerInch) / 72.0));
+    height_ = -int(std::lround(points * double(kPixelsPerInch) / 72.0));
 }

@@ -60,13 +60,13 @@ private:
 class TFont {
 public:
     // Fonts are designed at 96 pixels per inch: height -11 is 8 points.
-    static constexpr int PixelsPerInch = 96;
+    static constexpr int kPixelsPerInch = 96;
 
     const String &Name() const { return name_; }
     void SetName(const String &name) { name_ = name; }
     int Height() const { return height_; }
     void SetHeight(int height) { height_ = height; }
-    // Points, from and to Height() at PixelsPerInch.
+    // Points, from and to Height() at kPixelsPerInch.
     int Size() const;
     void SetSize(int points);
     TFontStyles Style() const { return style_; }

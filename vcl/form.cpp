@@ -25,7 +25,7 @@ void TForm::Construct()
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         throw ELayoutError(u"No layout for the form class " + QString::fromLatin1(metaObject()->className()).toStdU16String());
-    LoadLayout(*this, file.readAll().toStdString(), file.fileName().toStdString());
+    loadLayout(*this, file.readAll().toStdString(), file.fileName().toStdString());
     OnCreate(this);
 }
 

@@ -84,13 +84,13 @@ public:
 
     bool boolean(const LayoutValue &value) const
     {
-        static constexpr std::pair<const char *, bool> names[] = {{"True", true}, {"False", false}};
-        return choice(value, names);
+        static constexpr std::pair<const char *, bool> kNames[] = {{"True", true}, {"False", false}};
+        return choice(value, kNames);
     }
 
     TFontStyles fontStyles(const LayoutValue &value) const
     {
-        static constexpr std::pair<const char *, TFontStyle> names[] = {{"fsBold", TFontStyle::fsBold},
+        static constexpr std::pair<const char *, TFontStyle> kNames[] = {{"fsBold", TFontStyle::fsBold},
                                                                         {"fsItalic", TFontStyle::fsItalic},
                                                                         {"fsUnderline", TFontStyle::fsUnderline},
                                                                         {"fsStrikeOut", TFontStyle::fsStrikeOut}};
@@ -98,13 +98,13 @@ public:
             fail(line_, "expected a set");
         TFontStyles styles;
         for (const std::string &item : value.items)
-            styles.Include(choice(LayoutValue{LayoutValue::Kind::Name, 0, {}, item, {}}, names));
+            styles.Include(choice(LayoutValue{LayoutValue::Kind::Name, 0, {}, item, {}}, kNames));
         return styles;
     }
 
     TColor color(const LayoutValue &value) const
     {
-        static constexpr std::pair<const char *, TColor> names[] = {
+        static constexpr std::pair<const char *, TColor> kNames[] = {
             {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
             {"clBlack", clBlack},           {"clMaroon", clMaroon},   {"clGreen", clGreen},
             {"clOlive", clOlive},           {"clNavy", clNavy},       {"clPurple", clPurple},
@@ -114,18 +114,18 @@ public:
             {"clWhite", clWhite}};
         if (value.kind == LayoutValue::Kind::Integer)
             return TColor(integer(value));
-        return choice(value, names);
+        return choice(value, kNames);
     }
 
     TFontCharset charset(const LayoutValue &value) const
     {
-        static constexpr std::pair<const char *, TFontCharset> names[] = {{"ANSI_CHARSET", ANSI_CHARSET},
+        static constexpr std::pair<const char *, TFontCharset> kNames[] = {{"ANSI_CHARSET", ANSI_CHARSET},
                                                                           {"DEFAULT_CHARSET", DEFAULT_CHARSET},
                                                                           {"SYMBOL_CHARSET", SYMBOL_CHARSET},
                                                                           {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
         if (value.kind == LayoutValue::Kind::Integer)
             return TFontCharset(integer(value));
-        return choice(value, names);
+        return choice(value, kNames);
     }
 
     // A component of the form, named in a setting (Menu = MainMenu1).
@@ -214,10 +214,10 @@ ComponentClass formClass()
     s["Caption"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetCaption(l.string(v)); };
     s["Color"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetColor(l.color(v)); };
     s["BorderStyle"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
-        static constexpr std::pair<const char *, TFormBorderStyle> names[] = {
+        static constexpr std::pair<const char *, TFormBorderStyle> kNames[] = {
             {"bsNone", TFormBorderStyle::bsNone}, {"bsSingle", TFormBorderStyle::bsSingle},
             {"bsSizeable", TFormBorderStyle::bsSizeable}};
-        static_cast<TForm &>(c).SetBorderStyle(l.choice(v, names));
+        static_cast<TForm &>(c).SetBorderStyle(l.choice(v, kNames));
     };
     s["Menu"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetMenu(l.component<TMainMenu>(v)); };
     // Design-time facts: the density and text height the layout was made for
@@ -239,10 +239,10 @@ const std::map<std::string, ComponentClass, std::less<>> &componentClasses()
         c["TRichEdit"].create = create<TRichEdit>;
         addBoundsSettings<TRichEdit>(c["TRichEdit"].settings);
         c["TRichEdit"].settings["ScrollBars"] = [](Loader &l, TComponent &comp, const LayoutValue &v) {
-            static constexpr std::pair<const char *, TScrollStyle> names[] = {
+            static constexpr std::pair<const char *, TScrollStyle> kNames[] = {
                 {"ssNone", TScrollStyle::ssNone}, {"ssHorizontal", TScrollStyle::ssHorizontal},
                 {"ssVertical", TScrollStyle::ssVertical}, {"ssBoth", TScrollStyle::ssBoth}};
-            static_cast<TRichEdit &>(comp).SetScrollBars(l.choice(v, names));
+            static_cast<TRichEdit &>(comp).SetScrollBars(l.choice(v, kNames));
         };
         c["TRichEdit"].settings["TabOrder"] = [](Loader &l, TComponent &comp, const LayoutValue &v) {
             static_cast<TRichEdit &>(comp).SetTabOrder(l.integer(v));
@@ -404,7 +404,7 @@ void Loader::bindEvent(const LayoutSetting &setting, TComponent &component)
 
 } // namespace
 
-void LoadLayout(TForm &form, std::string_view text, const std::string &source)
+void loadLayout(TForm &form, std::string_view text, const std::string &source)
 {
-    Loader(form, source).load(ReadLayout(text, source));
+    Loader(form, source).load(readLayout(text, source));
 }

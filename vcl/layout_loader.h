@@ -12,4 +12,4 @@ class TForm;
 
 // Throws ELayoutError naming the line for an unknown class, setting, value,
 // component or handler.
-void LoadLayout(TForm &form, std::string_view text, const std::string &source);
+void loadLayout(TForm &form, std::string_view text, const std::string &source);

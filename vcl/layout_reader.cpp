@@ -180,7 +180,7 @@ private:
 
 } // namespace
 
-LayoutObject ReadLayout(std::string_view text, const std::string &source)
+LayoutObject readLayout(std::string_view text, const std::string &source)
 {
     return Parser(text, source).document();
 }

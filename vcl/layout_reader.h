@@ -52,4 +52,4 @@ struct LayoutObject {
 };
 
 // Parses `text`; `source` names it in error messages. Throws ELayoutError.
-LayoutObject ReadLayout(std::string_view text, const std::string &source);
+LayoutObject readLayout(std::string_view text, const std::string &source);

@@ -17,7 +17,7 @@ namespace {
 // The whole document is what gets printed, so the dialog offers neither a
 // page range, the selection nor the current page, and it always prints on a
 // printer, never to a file of its own.
-constexpr QAbstractPrintDialog::PrintDialogOptions dialog_options =
+constexpr QAbstractPrintDialog::PrintDialogOptions kDialogOptions =
     QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
 
 // Over CUPS, Qt's dialog shows its group of what to print even without a page
@@ -105,7 +105,7 @@ bool TPrintDialog::Execute()
     const TRichEdit &editor = documentSource(*this);
     const PrinterSettings before(printer);
     QPrintDialog dialog(&printer, ownerWindow(*this));
-    dialog.setOptions(dialog_options);
+    dialog.setOptions(kDialogOptions);
     new WholeDocumentOnly(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         before.Restore(printer);

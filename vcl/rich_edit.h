@@ -24,7 +24,7 @@ class TRichEdit : public TControl {
     Q_OBJECT
 public:
     // The text limit that a MaxLength of 0 asks for, and the one after an Open.
-    static constexpr int DefaultTextLimit = 2147483632;
+    static constexpr int kDefaultTextLimit = 2147483632;
 
     explicit TRichEdit(TComponent *owner);
     ~TRichEdit() override;
@@ -67,7 +67,7 @@ public:
     void SetScrollBars(TScrollStyle style);
     int MaxLength() const { return max_length_; }
     // Takes effect when the editor's window is next created (at start and at
-    // each word-wrap switch); 0 asks for DefaultTextLimit.
+    // each word-wrap switch); 0 asks for kDefaultTextLimit.
     void SetMaxLength(int length) { max_length_ = length; }
     // The number of characters (counted as in Text()) up to which typing and
     // pasting are accepted.
@@ -82,7 +82,7 @@ private:
     friend class RichEditDocument;
 
     // The limit that each creation of the editor's window sets.
-    int creationTextLimit() const { return max_length_ == 0 ? DefaultTextLimit : max_length_; }
+    int creationTextLimit() const { return max_length_ == 0 ? kDefaultTextLimit : max_length_; }
     RichEditWidget *editor() const;
     TextIndex &textIndex();
 
@@ -90,6 +90,6 @@ private:
     TFont font_;
     TScrollStyle scroll_bars_ = TScrollStyle::ssNone;
     int max_length_ = 0;
-    int text_limit_ = DefaultTextLimit;
+    int text_limit_ = kDefaultTextLimit;
     std::unique_ptr<TextIndex> text_index_;
 };

@@ -33,7 +33,7 @@ void TRichEditStrings::LoadFromFile(const String &file_name)
         throwFileException(error);
     }
     RichEditDocument::replace(owner_, std::move(document));
-    owner_.SetTextLimit(TRichEdit::DefaultTextLimit);
+    owner_.SetTextLimit(TRichEdit::kDefaultTextLimit);
 }
 
 void TRichEditStrings::SaveToFile(const String &file_name)

@@ -11,7 +11,7 @@ QStatusBar *createBar()
     auto *bar = new QStatusBar;
     // The form's border is fixed, so there is nothing for a grip to drag.
     bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(TStatusBar::DefaultHeight);
+    bar->setFixedHeight(TStatusBar::kDefaultHeight);
     bar->setProperty("alignBottom", true);
     return bar;
 }

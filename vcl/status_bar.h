@@ -6,7 +6,7 @@
 class TStatusBar : public TControl {
     Q_OBJECT
 public:
-    static constexpr int DefaultHeight = 19;
+    static constexpr int kDefaultHeight = 19;
 
     explicit TStatusBar(TComponent *owner);
 };

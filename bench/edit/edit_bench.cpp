@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int kRuns = 5;
 
 // Runs `work`, then every event it left behind; returns the time in ms.
 double msOf(const std::function<void()> &work)
@@ -50,12 +50,12 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The median of `runs` timings of `work`; `before` runs untimed ahead of
+// The median of `kRuns` timings of `work`; `before` runs untimed ahead of
 // each, its events handled.
 double medianMs(const std::function<void()> &work, const std::function<void()> &before)
 {
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         before();
         QApplication::processEvents();
         times.push_back(msOf(work));

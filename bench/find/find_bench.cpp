@@ -38,8 +38,8 @@
 namespace {
 
 // The word searched for; the generated text never contains it elsewhere.
-const char needle[] = "Zakonczenie";
-constexpr int runs = 5;
+const char kNeedle[] = "Zakonczenie";
+constexpr int kRuns = 5;
 
 double msOf(const std::function<void()> &work)
 {
@@ -49,12 +49,12 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The median time of `runs` calls of `work`, in milliseconds; `before`, when
+// The median time of `kRuns` calls of `work`, in milliseconds; `before`, when
 // given, runs untimed ahead of each call.
 double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         if (before)
             before();
         QElapsedTimer timer;
@@ -70,7 +70,7 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
 void writeDocument(const QString &path, qint64 bytes)
 {
     QByteArray text = polishLines(bytes, 10);
-    text += needle;
+    text += kNeedle;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(path));
@@ -80,7 +80,7 @@ double grepMs(const QString &path)
 {
     return medianMs([&] {
         QProcess grep;
-        grep.start("grep", {"-c", "-F", needle, path});
+        grep.start("grep", {"-c", "-F", kNeedle, path});
         if (!grep.waitForFinished(60000) || grep.exitCode() != 0)
             qFatal("grep failed on %s", qPrintable(path));
     });
@@ -88,7 +88,7 @@ double grepMs(const QString &path)
 
 double memmemMs(const String &text)
 {
-    const String wanted = QString(needle).toStdU16String();
+    const String wanted = QString(kNeedle).toStdU16String();
     return medianMs([&] {
         const void *hit = memmem(text.data(), text.size() * 2, wanted.data(), wanted.size() * 2);
         if (!hit)
@@ -112,7 +112,7 @@ public:
         const QString path = folder.filePath("document.txt");
         writeDocument(path, qint64(megabytes) << 20);
         form_->Znajd1->Click();
-        dialog()->findChild<QLineEdit *>()->setText(needle);
+        dialog()->findChild<QLineEdit *>()->setText(kNeedle);
 
         // Right after loading, a press waits for the editor to lay out the
         // whole document, since the match it scrolls to lies at the end.
@@ -182,7 +182,7 @@ private:
             if (button->isDefault())
                 find = button;
         find->click();
-        const int length = int(std::strlen(needle));
+        const int length = int(std::strlen(kNeedle));
         if (form_->RichEdit1->SelLength() != length
             || form_->RichEdit1->SelStart() != int(form_->RichEdit1->Text().size()) - length)
             qFatal("the press did not select the needle at the end");

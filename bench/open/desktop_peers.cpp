@@ -100,6 +100,6 @@ PeerFigures DesktopPeer::open(const QString &file, int timeout_seconds) const
 
 const std::vector<DesktopPeer> &desktopPeers()
 {
-    static const std::vector<DesktopPeer> peers{{"FeatherPad", "featherpad"}, {"Mousepad", "mousepad"}};
-    return peers;
+    static const std::vector<DesktopPeer> kPeers{{"FeatherPad", "featherpad"}, {"Mousepad", "mousepad"}};
+    return kPeers;
 }

@@ -8,7 +8,7 @@
 
 inline QByteArray polishLines(qint64 bytes, int words_per_line)
 {
-    static const char *const words[] = {"ala", "ma", "kota", "a", "kot", "ma", "ale", "pies",
+    static const char *const kWords[] = {"ala", "ma", "kota", "a", "kot", "ma", "ale", "pies",
                                         "nie", "ma", "nic", "w", "domu", "jest", "cicho"};
     QByteArray text;
     text.reserve(bytes + 64);
@@ -16,7 +16,7 @@ inline QByteArray polishLines(qint64 bytes, int words_per_line)
     while (text.size() < bytes) {
         for (int word = 0; word < words_per_line; ++word) {
             state = state * 1103515245u + 12345u;
-            text += words[(state >> 16) % std::size(words)];
+            text += kWords[(state >> 16) % std::size(kWords)];
             text += ' ';
         }
         text += '\n';

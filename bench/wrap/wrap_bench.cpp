@@ -44,14 +44,14 @@ std::string formattedRtf(std::size_t bytes)
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Times New Roman;}"
                       "{\\f1\\fnil\\fcharset238 Arial;}{\\f2\\fnil\\fcharset238 Courier New;}}"
                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\\f0\\fs20 ";
-    static const char *const runs[] = {"{\\b pogrubione s\\'b3owa} ", "zwyk\\'b3y tekst akapitu ",
+    static const char *const kRuns[] = {"{\\b pogrubione s\\'b3owa} ", "zwyk\\'b3y tekst akapitu ",
                                        "{\\i\\cf1 kursywa w kolorze} ", "{\\f1\\fs28 wi\\'eaksze litery} ",
                                        "{\\ul\\cf2 podkre\\'9clone} ", "{\\f2 kod programu} "};
     std::size_t paragraph = 0;
     while (rtf.size() < bytes) {
         const int words = paragraph % 50 == 0 ? 120 : 12;
         for (int i = 0; i < words; ++i)
-            rtf += runs[(paragraph + std::size_t(i)) % std::size(runs)];
+            rtf += kRuns[(paragraph + std::size_t(i)) % std::size(kRuns)];
         rtf += "\\par\r\n";
         ++paragraph;
     }

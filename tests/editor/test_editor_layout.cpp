@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qreal page_width = 300;
+constexpr qreal kPageWidth = 300;
 
 // One paragraph of `words` words, so that paragraphs wrap differently.
 QString paragraph(int number, int words)
@@ -40,7 +40,7 @@ QString plainParagraphs(int count)
 
 // Alignment, indents, spaces before and after, a first-line indent, a
 // larger font, an in-paragraph line break and empty paragraphs.
-const char formatted_html[] =
+const char kFormattedHtml[] =
     "<p>Zwykły akapit, dość długi, aby zawinąć się co najmniej raz albo dwa razy w oknie.</p>"
     "<p align=center style='margin-top:12px'><b>Wyśrodkowany</b> i <i>kursywa</i></p>"
     "<p align=right style='margin-bottom:20px'>Do prawej</p>"
@@ -63,7 +63,7 @@ struct Pair {
             QTextOption option = document->defaultTextOption();
             option.setWrapMode(wrap);
             document->setDefaultTextOption(option);
-            document->setPageSize(QSizeF(page_width, -1));
+            document->setPageSize(QSizeF(kPageWidth, -1));
             fill(*document);
         }
     }
@@ -74,7 +74,7 @@ struct Pair {
         const QTextOption option = qt->defaultTextOption();
         qt.reset(ours->clone());
         qt->setDefaultTextOption(option);
-        qt->setPageSize(QSizeF(page_width, -1));
+        qt->setPageSize(QSizeF(kPageWidth, -1));
     }
 };
 
@@ -142,7 +142,7 @@ void TestEditorLayout::matchesQtLayout()
     Pair pair(
         [html](QTextDocument &document) {
             if (html)
-                document.setHtml(QString::fromUtf8(formatted_html));
+                document.setHtml(QString::fromUtf8(kFormattedHtml));
             else
                 document.setPlainText(plainParagraphs(60));
         },
@@ -155,7 +155,7 @@ void TestEditorLayout::matchesQtLayout()
 // layout of the same content puts it.
 void TestEditorLayout::editsKeepPlacesExact()
 {
-    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(formatted_html)); },
+    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(kFormattedHtml)); },
               QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextCursor cursor(pair.ours.get());
     cursor.movePosition(QTextCursor::End);
@@ -193,7 +193,7 @@ void TestEditorLayout::editsKeepPlacesExact()
 
 void TestEditorLayout::hitTestsAnswerAsQtLayout()
 {
-    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(formatted_html)); },
+    Pair pair([](QTextDocument &document) { document.setHtml(QString::fromUtf8(kFormattedHtml)); },
               QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QSizeF size = pair.qt->size();
     for (qreal y = -10; y < size.height() + 20; y += 3) {

@@ -33,8 +33,8 @@ std::u16string freshText(QTextDocument &document)
     return fresh.text();
 }
 
-const QString grinning = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, a surrogate pair
-const QString soft_break = QString(QChar::LineSeparator);
+const QString kGrinning = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, a surrogate pair
+const QString kSoftBreak = QString(QChar::LineSeparator);
 
 } // namespace
 
@@ -72,13 +72,13 @@ void TestTextIndex::countsUnits_data()
     QTest::newRow("empty paragraphs") << "\n\n" << "\r\n\r\n"
                                       << QList<QPoint>{{0, 0}, {1, 2}, {2, 4}};
     QTest::newRow("soft break counts one")
-        << "ab" + soft_break + "cd" << "ab" + soft_break + "cd"
+        << "ab" + kSoftBreak + "cd" << "ab" + kSoftBreak + "cd"
         << QList<QPoint>{{2, 2}, {3, 3}, {5, 5}};
     QTest::newRow("non-BMP counts two")
-        << "a" + grinning + "b\nc" << "a" + grinning + "b\r\nc"
+        << "a" + kGrinning + "b\nc" << "a" + kGrinning + "b\r\nc"
         << QList<QPoint>{{1, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 7}};
     QTest::newRow("all together")
-        << grinning + "\n" + soft_break + "\n" << grinning + "\r\n" + soft_break + "\r\n"
+        << kGrinning + "\n" + kSoftBreak + "\n" << kGrinning + "\r\n" + kSoftBreak + "\r\n"
         << QList<QPoint>{{2, 2}, {3, 4}, {4, 5}, {5, 7}};
 }
 
@@ -172,7 +172,7 @@ void TestTextIndex::keepsEveryCharacterAtItsPosition()
 void TestTextIndex::followsRandomEdits()
 {
     QRandomGenerator random(20240601);
-    const QStringList pieces{"x", "Ala ", "\n", "a\nb", soft_break, grinning, "\n\n", "żółw", ""};
+    const QStringList pieces{"x", "Ala ", "\n", "a\nb", kSoftBreak, kGrinning, "\n\n", "żółw", ""};
     QTextDocument document;
     fill(document, "start\nof the\ntext");
     TextIndex index(&document);
@@ -209,7 +209,7 @@ void TestTextIndex::followsWholeDocumentChanges()
     document.setPlainText("new\nlines\n");
     QCOMPARE(qs(index.text()), "new\r\nlines\r\n");
     document.setHtml("<p>one</p><p>two<br>three</p>");
-    QCOMPARE(qs(index.text()), "one\r\ntwo" + soft_break + "three");
+    QCOMPARE(qs(index.text()), "one\r\ntwo" + kSoftBreak + "three");
     document.clear();
     QCOMPARE(qs(index.text()), QString());
     QTextCursor(&document).insertText(QString(200000, 'q') + "\nend");
@@ -268,8 +268,8 @@ void TestTextIndex::finds_data()
     QTest::newRow("whole word sees past range") << "kotek" << "tek" << 2 << 3 << true << true << -1;
     QTest::newRow("across a break") << "ab\ncd" << "b\r\nc" << 0 << 6 << true << false << 1;
     QTest::newRow("after a break") << "ab\ncd" << "cd" << 0 << 6 << true << false << 4;
-    QTest::newRow("after non-BMP") << grinning + "x" << "x" << 0 << 3 << true << false << 2;
-    QTest::newRow("non-BMP needle") << "a" + grinning << grinning << 0 << 3 << true << false << 1;
+    QTest::newRow("after non-BMP") << kGrinning + "x" << "x" << 0 << 3 << true << false << 2;
+    QTest::newRow("non-BMP needle") << "a" + kGrinning << kGrinning << 0 << 3 << true << false << 1;
     // U+6100 'b' is the bytes 00 61 62 00: U+6261 (bytes 61 62) occurs only
     // across the two units, which is no occurrence.
     QTest::newRow("odd byte offset") << QString::fromUtf16(u"\u6100b") << QString::fromUtf16(u"\u6261") << 0 << 2 << true

@@ -20,7 +20,7 @@ struct MenuOfTitle {
     QStringList commands;
 };
 
-const QList<MenuOfTitle> expected_menus = {
+const QList<MenuOfTitle> kExpectedMenus = {
     {"&Plik", {"&Nowy", QString::fromUtf8("&Otwórz... "), "&Zapisz", "&Drukuj", QString::fromUtf8("Z&akończ")}},
     {"&Edycja",
      {"&Cofnij", "&Wytnij", "&Kopiuj", "Wk&lej", QString::fromUtf8("&Usuń"), QString::fromUtf8("&Znajdź"),
@@ -75,9 +75,9 @@ void TestMainMenu::choose(Qt::Key title, Qt::Key command)
 void TestMainMenu::treeCaptionsAndAccessKeys()
 {
     const QList<QAction *> titles = bar().actions();
-    QCOMPARE(titles.size(), expected_menus.size());
+    QCOMPARE(titles.size(), kExpectedMenus.size());
     for (int i = 0; i < titles.size(); ++i) {
-        QCOMPARE(titles[i]->text(), expected_menus[i].title);
+        QCOMPARE(titles[i]->text(), kExpectedMenus[i].title);
         QMenu *menu = titles[i]->menu();
         QVERIFY(menu);
         QStringList commands;
@@ -86,7 +86,7 @@ void TestMainMenu::treeCaptionsAndAccessKeys()
             QVERIFY2(!action->isSeparator(), "menus have no separators");
             commands.append(action->text());
         }
-        QCOMPARE(commands, expected_menus[i].commands);
+        QCOMPARE(commands, kExpectedMenus[i].commands);
     }
 }
 
@@ -155,7 +155,7 @@ void TestMainMenu::accessKeyChoosesTheCommandInTheOpenMenu()
 
 void TestMainMenu::openingATitleRunsNoHandler()
 {
-    TypeText(&main_->editor(), QStringLiteral("abc"));
+    typeText(&main_->editor(), QStringLiteral("abc"));
     main_->form().RichEdit1->SetSelStart(1);
     main_->form().RichEdit1->SetSelLength(1);
     for (QAction *title : bar().actions()) {
@@ -172,7 +172,7 @@ void TestMainMenu::openingATitleRunsNoHandler()
 
 void TestMainMenu::usunDoesNothingWithTextSelected()
 {
-    TypeText(&main_->editor(), QStringLiteral("one two"));
+    typeText(&main_->editor(), QStringLiteral("one two"));
     main_->form().RichEdit1->SetSelStart(4);
     main_->form().RichEdit1->SetSelLength(3);
     choose(Qt::Key_E, Qt::Key_U);
@@ -183,7 +183,7 @@ void TestMainMenu::usunDoesNothingWithTextSelected()
 
 void TestMainMenu::selectAllThenCutEmptiesTheEditor()
 {
-    TypeText(&main_->editor(), QString::fromUtf8("Zażółć\ngęślą jaźń"));
+    typeText(&main_->editor(), QString::fromUtf8("Zażółć\ngęślą jaźń"));
     choose(Qt::Key_E, Qt::Key_A);
     choose(Qt::Key_E, Qt::Key_W);
     QCOMPARE(text(), QString());

@@ -88,7 +88,7 @@ void TestMainWindow::everyComponentIsCreatedNamedAndOwned()
 void TestMainWindow::editorHasTheFocusAndTakesTypingAtOnce()
 {
     QTRY_VERIFY(main_->form().RichEdit1->Focused());
-    TypeText(QApplication::focusWidget(), QString::fromUtf8("Zażółć gęślą jaźń\nŁÓDŹ"));
+    typeText(QApplication::focusWidget(), QString::fromUtf8("Zażółć gęślą jaźń\nŁÓDŹ"));
     QCOMPARE(QString::fromStdU16String(main_->form().RichEdit1->Text()),
              QString::fromUtf8("Zażółć gęślą jaźń\r\nŁÓDŹ"));
 }
@@ -112,11 +112,11 @@ void TestMainWindow::editorSettings()
 void TestMainWindow::tabKeepsTheFocusInTheEditor()
 {
     QTRY_VERIFY(main_->form().RichEdit1->Focused());
-    TypeText(&main_->editor(), QStringLiteral("a"));
+    typeText(&main_->editor(), QStringLiteral("a"));
     QTest::keyClick(&main_->editor(), Qt::Key_Tab);
     QTest::keyClick(&main_->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(main_->form().RichEdit1->Focused());
-    TypeText(&main_->editor(), QStringLiteral("b"));
+    typeText(&main_->editor(), QStringLiteral("b"));
     QCOMPARE(QString::fromStdU16String(main_->form().RichEdit1->Text()), QStringLiteral("ab"));
 }
 
@@ -217,7 +217,7 @@ void TestMainWindow::borderIsFixedInTheNormalState()
 void TestMainWindow::failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn()
 {
     TForm1 &form = main_->form();
-    TypeText(&main_->editor(), QStringLiteral("kept"));
+    typeText(&main_->editor(), QStringLiteral("kept"));
     form.Znajd1->Click();
     QWidget *find = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -242,7 +242,7 @@ void TestMainWindow::failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn()
     QVERIFY(find->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), &main_->window());
     QTRY_VERIFY(form.RichEdit1->Focused());
-    TypeText(QApplication::focusWidget(), QStringLiteral("!"));
+    typeText(QApplication::focusWidget(), QStringLiteral("!"));
     QCOMPARE(QString::fromStdU16String(form.RichEdit1->Text()), QStringLiteral("kept!"));
 }
 

@@ -58,10 +58,10 @@ const QHash<QString, const char *> kKnownDifferences = {
 
 bool isBulletOnly(const QString &word)
 {
-    static const QString bullets = QString::fromUtf8("•·◦▪▫■□●○◆◇►▸‣⁃–-*o§") +
+    static const QString kBullets = QString::fromUtf8("•·◦▪▫■□●○◆◇►▸‣⁃–-*o§") +
                                    QChar(0xF0B7) + QChar(0xF0A7) + QChar(0xF0D8) + QChar(0xF0FC) + QChar(0xF076);
     for (QChar c : word)
-        if (!bullets.contains(c))
+        if (!kBullets.contains(c))
             return false;
     return true;
 }

@@ -51,10 +51,10 @@ private:
     rtf::CharFormat charFormat()
     {
         struct Font { const char *name; int charset; };
-        static const Font fonts[] = {{"Arial", 1}, {"Times New Roman", 238}, {"Courier New", 0}, {"Symbol", 2},
+        static const Font kFonts[] = {{"Arial", 1}, {"Times New Roman", 238}, {"Courier New", 0}, {"Symbol", 2},
                                      {"MS Mincho", 128}, {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 238},
                                      {"Semi;colon {brace} \\", 1}, {"Cyrillic", 204}, {"Geneva", 77}};
-        const Font &chosen = fonts[pick(0, std::size(fonts) - 1)];
+        const Font &chosen = kFonts[pick(0, std::size(kFonts) - 1)];
         rtf::CharFormat format = font(chosen.name, chosen.charset);
         format.size_half_points = chance(50) ? 24 : pick(1, 400);
         format.bold = chance(40);

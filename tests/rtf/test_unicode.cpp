@@ -34,13 +34,13 @@ using Kind = rtf::Utf8Sequence::Kind;
 bool wellFormed(const std::string &bytes)
 {
     struct Row { int lead_low, lead_high, second_low, second_high; int length; };
-    static const Row rows[] = {
+    static const Row kRows[] = {
         {0x00, 0x7F, 0, 0, 1},       {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
         {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
         {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
     };
     auto at = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(bytes[i])); };
-    for (const Row &row : rows) {
+    for (const Row &row : kRows) {
         if (at(0) < row.lead_low || at(0) > row.lead_high)
             continue;
         if (bytes.size() != static_cast<std::size_t>(row.length))

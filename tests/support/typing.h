@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-inline void TypeText(QWidget *widget, const QString &text)
+inline void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
         if (c == u'\n') {

@@ -20,10 +20,10 @@ void throwFileException(const FileError &error)
     switch (error.operation()) {
     case FileError::Operation::Open:
         throw EFOpenError(u"Cannot open file \"" + absoluteFileName(error.path()) + u"\". "
-                          + SysErrorMessage(error.errorNumber()));
+                          + sysErrorMessage(error.errorNumber()));
     case FileError::Operation::Create:
         throw EFCreateError(u"Cannot create file \"" + absoluteFileName(error.path()) + u"\". "
-                            + SysErrorMessage(error.errorNumber()));
+                            + sysErrorMessage(error.errorNumber()));
     case FileError::Operation::Load:
         throw EOutOfResources(u"Failed to Load Stream");
     case FileError::Operation::Save:

@@ -20,7 +20,7 @@ FindDialogWindow::FindDialogWindow(QWidget *owner_window)
       down_(new QRadioButton(tr("&Down")))
 {
     setWindowTitle(tr("Find"));
-    field_->setMaxLength(max_find_length);
+    field_->setMaxLength(kMaxFindLength);
     auto *label = new QLabel(tr("Fi&nd what:"));
     label->setBuddy(field_);
 

@@ -14,7 +14,7 @@ class FindDialogWindow : public QDialog {
     Q_OBJECT
 public:
     // The longest find text the field takes.
-    static constexpr int max_find_length = 255;
+    static constexpr int kMaxFindLength = 255;
 
     // A window in front of `owner_window` (may be null) that closes when the
     // owner window closes; `owner_window` deletes it.

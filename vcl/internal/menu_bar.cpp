@@ -20,7 +20,7 @@ std::vector<String> captionsOf(const std::vector<TMenuItem *> &items)
 // Fills `menu` with the commands of `title`.
 void fillMenu(QMenu *menu, TMenuItem *title)
 {
-    const std::vector<String> shown = WithAccessKeys(captionsOf(title->Items()));
+    const std::vector<String> shown = withAccessKeys(captionsOf(title->Items()));
     for (size_t i = 0; i < shown.size(); ++i) {
         TMenuItem *item = title->Items()[i];
         QAction *action = menu->addAction(QString::fromStdU16String(shown[i]));
@@ -33,7 +33,7 @@ void fillMenu(QMenu *menu, TMenuItem *title)
 
 void fillMenuBar(QMenuBar &bar, const TMainMenu &menu)
 {
-    const std::vector<String> shown = WithAccessKeys(captionsOf(menu.Items()));
+    const std::vector<String> shown = withAccessKeys(captionsOf(menu.Items()));
     for (size_t i = 0; i < shown.size(); ++i) {
         TMenuItem *title = menu.Items()[i];
         QMenu *title_menu = bar.addMenu(QString::fromStdU16String(shown[i]));

@@ -24,7 +24,7 @@ void install(QCoreApplication &application, const QString &name, const QString &
 
 } // namespace
 
-void InstallTranslations(QCoreApplication &application)
+void installTranslations(QCoreApplication &application)
 {
     if (QLocale::system().language() != QLocale::Polish)
         return;

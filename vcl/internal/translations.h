@@ -9,4 +9,4 @@ class QCoreApplication;
 // locale installs nothing. Call once, before the first window is built. A
 // translation that cannot be loaded is reported on stderr and its dialogs
 // stay English; start-up goes on.
-void InstallTranslations(QCoreApplication &application);
+void installTranslations(QCoreApplication &application);

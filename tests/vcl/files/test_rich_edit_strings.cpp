@@ -51,7 +51,7 @@ void TestRichEditStrings::loadReplacesContentAndRaisesTheLimit()
     QVERIFY(writeBytes(path(u"a.txt"_qs), "first\nsecond"));
     edit.Lines()->LoadFromFile(str(path(u"a.txt"_qs)));
     QCOMPARE(text(edit), u"first\r\nsecond"_qs);
-    QCOMPARE(edit.TextLimit(), TRichEdit::DefaultTextLimit);
+    QCOMPARE(edit.TextLimit(), TRichEdit::kDefaultTextLimit);
 }
 
 void TestRichEditStrings::failedLoadChangesNothing()
@@ -74,7 +74,7 @@ void TestRichEditStrings::clearEmptiesAndKeepsTheLimit()
     edit.Lines()->LoadFromFile(str(path(u"a.txt"_qs)));
     edit.Lines()->Clear();
     QCOMPARE(text(edit), QString());
-    QCOMPARE(edit.TextLimit(), TRichEdit::DefaultTextLimit);
+    QCOMPARE(edit.TextLimit(), TRichEdit::kDefaultTextLimit);
     edit.SetTextLimit(100);
     edit.Lines()->Clear();
     QCOMPARE(edit.TextLimit(), 100);

@@ -88,7 +88,7 @@ void TestEditorFont::fill(Content content)
     TRichEdit &edit = *main_->form().RichEdit1;
     switch (content) {
     case Content::Typed:
-        TypeText(&main_->editor(), u"typed text\nsecond line"_qs);
+        typeText(&main_->editor(), u"typed text\nsecond line"_qs);
         break;
     case Content::PlainFile:
         edit.Lines()->LoadFromFile(writeFixture(folder_, u"plain.txt"_qs, kPlainText).toStdU16String());

@@ -98,7 +98,7 @@ void TestHelp::opensEditHlpOfTheCurrentFolder()
     QVERIFY(QDir::setCurrent(path));
     TForm1 &form = main_->form();
     form.RichEdit1->Lines()->Clear();
-    TypeText(&main_->editor(), u"unchanged"_qs);
+    typeText(&main_->editor(), u"unchanged"_qs);
 
     form.Wy1->Click();
     const QStringList arguments = waitForOpenerArguments();

@@ -47,7 +47,7 @@ void TestStatusBar::eachClickReversesTheOneBefore()
         form.SetWindowState(TWindowState::wsMaximized);
         QTRY_COMPARE(form.WindowState(), TWindowState::wsMaximized);
     }
-    TypeText(&main_->editor(), u"text that stays"_qs);
+    typeText(&main_->editor(), u"text that stays"_qs);
     QWidget &bar = *main_->window().findChild<QStatusBar *>();
     const QWidget &client = *bar.parentWidget();
     QVERIFY(form.StatusBar1->Visible());
@@ -60,7 +60,7 @@ void TestStatusBar::eachClickReversesTheOneBefore()
         QCOMPARE(bar.isVisible(), !shown_before);
         const QRect editor(form.RichEdit1->Left(), form.RichEdit1->Top(), form.RichEdit1->Width(),
                            form.RichEdit1->Height());
-        const int bar_height = shown_before ? 0 : TStatusBar::DefaultHeight;
+        const int bar_height = shown_before ? 0 : TStatusBar::kDefaultHeight;
         QCOMPARE(editor, QRect(0, 0, client.width(), client.height() - bar_height));
         if (bar.isVisible()) {
             QCOMPARE(bar.geometry(), QRect(0, client.height() - bar_height, client.width(), bar_height));

@@ -62,7 +62,7 @@ void TestWordWrap::fill(Content content)
     case Content::Empty:
         break;
     case Content::Typed:
-        TypeText(&main_->editor(), u"Zażółć gęślą jaźń\nand a second line"_qs);
+        typeText(&main_->editor(), u"Zażółć gęślą jaźń\nand a second line"_qs);
         break;
     case Content::RtfFile:
         edit.Lines()->LoadFromFile(writeFixture(folder_, u"formatted.rtf"_qs, kFormattedRtf).toStdU16String());
@@ -114,7 +114,7 @@ void TestWordWrap::togglingKeepsContentAndStartsLimitAndUndoAnew()
         QCOMPARE(DocumentSnapshot::of(RichEditDocument::of(edit)), before);
         QCOMPARE(edit.Modified(), modified);
         QCOMPARE(edit.MaxLength(), 0);
-        QCOMPARE(edit.TextLimit(), TRichEdit::DefaultTextLimit);
+        QCOMPARE(edit.TextLimit(), TRichEdit::kDefaultTextLimit);
         QVERIFY(!RichEditDocument::of(edit).isUndoAvailable());
         QVERIFY(!RichEditDocument::of(edit).isRedoAvailable());
         QCOMPARE(edit.SelStart(), sel_start);
@@ -126,7 +126,7 @@ void TestWordWrap::aSetMaxLengthIsTheLimitAfterAToggle()
 {
     TRichEdit &edit = *main_->form().RichEdit1;
     edit.SetMaxLength(100);
-    edit.SetTextLimit(TRichEdit::DefaultTextLimit);
+    edit.SetTextLimit(TRichEdit::kDefaultTextLimit);
     main_->form().Zawijaniewierszy1->Click();
     QCOMPARE(edit.TextLimit(), 100);
 }
@@ -161,7 +161,7 @@ void TestWordWrap::longLinesScrollSidewaysWithoutABar()
     TForm1 &form = main_->form();
     QTextEdit &editor = main_->editor();
     form.Zawijaniewierszy1->Click();
-    TypeText(&editor, u"a long line "_qs.repeated(40));
+    typeText(&editor, u"a long line "_qs.repeated(40));
     QCoreApplication::processEvents();
     QVERIFY(editor.horizontalScrollBar()->value() > 0);
     QVERIFY(!editor.horizontalScrollBar()->isVisible());

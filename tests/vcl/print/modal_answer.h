@@ -21,7 +21,7 @@ public:
     }
 
     // The class names of the modal windows shown so far, in order.
-    const QStringList &Seen() const { return seen_; }
+    const QStringList &seen() const { return seen_; }
 
 private:
     void poll()

@@ -1,5 +1,5 @@
-// "Drukuj" on a system without a usable default printer: the exact error,
-// and no print dialog ever shows.
+// "Drukuj" on a system without a usable default printer (none named, or one
+// named that is not installed): the exact error, and no print dialog shows.
 #include "forms/Unit1.h"
 #include "modal_answer.h"
 #include "vcl/application.h"
@@ -62,7 +62,7 @@ void TestPrintWithoutPrinter::executeThrowsBeforeAnyDialog()
     }
     QVERIFY(thrown);
     QCoreApplication::processEvents();
-    QCOMPARE(answer.Seen(), QStringList());
+    QCOMPARE(answer.seen(), QStringList());
     qunsetenv("PRINTER");
 }
 
@@ -77,7 +77,7 @@ void TestPrintWithoutPrinter::drukujShowsTheErrorBoxOnly()
         modal->close();
     });
     Form1->Drukuj1->Click();
-    QCOMPARE(answer.Seen(), QStringList{u"QMessageBox"_qs});
+    QCOMPARE(answer.seen(), QStringList{u"QMessageBox"_qs});
     QCOMPARE(shown_text, u"There is no default printer currently selected.");
 }
 

@@ -10,7 +10,7 @@
 class TestTranslations : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InstallTranslations(*QCoreApplication::instance()); }
+    void initTestCase() { installTranslations(*QCoreApplication::instance()); }
     void findDialogLabels_data();
     void findDialogLabels();
     void qtDialogsFollow();

@@ -32,7 +32,7 @@ TBrokenForm *BrokenForm = nullptr;
 TClosingForm *ClosingForm = nullptr;
 bool broken = false;
 
-void StartUp()
+void startUp()
 {
     Application->Initialize();
     Application->SetTitle(u"Wertyk");
@@ -48,7 +48,7 @@ void StartUp()
 int main(int argc, char **argv)
 {
     broken = argc > 1 && std::strcmp(argv[1], "broken") == 0;
-    return RunProgram(argc, argv, StartUp);
+    return runProgram(argc, argv, startUp);
 }
 
 #include "child_program.moc"

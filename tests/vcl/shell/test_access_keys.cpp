@@ -59,7 +59,7 @@ void TestAccessKeys::keys()
     QFETCH(Captions, captions);
     QFETCH(Captions, shown);
     QStringList result;
-    for (const String &s : WithAccessKeys(toStrings(captions)))
+    for (const String &s : withAccessKeys(toStrings(captions)))
         result.append(QString::fromStdU16String(s));
     QCOMPARE(result, shown);
 }

@@ -29,7 +29,7 @@ public slots:
 namespace {
 
 // Built from plain literals: moc does not read raw strings.
-const char *const valid_layout =
+const char *const kValidLayout =
     "# a comment\n"
     "Form1: TLayoutForm {\n"
     "    Caption = \"Zażółć \\\"gęślą\\\" jaźń\"\n"
@@ -70,7 +70,7 @@ private slots:
 void TestLayout::validLayoutBuildsTheForm()
 {
     TLayoutForm form(nullptr);
-    LoadLayout(form, valid_layout, "valid.layout");
+    loadLayout(form, kValidLayout, "valid.layout");
     QCOMPARE(QString::fromStdU16String(form.Name()), QStringLiteral("Form1"));
     QCOMPARE(QString::fromStdU16String(form.Caption()), QString::fromUtf8("Zażółć \"gęślą\" jaźń"));
     QVERIFY(form.RichEdit1);
@@ -153,7 +153,7 @@ void TestLayout::brokenLayoutIsAClearError()
     QFETCH(QStringList, message_parts);
     TLayoutForm form(nullptr);
     try {
-        LoadLayout(form, layout.toStdString(), "broken.layout");
+        loadLayout(form, layout.toStdString(), "broken.layout");
     } catch (const ELayoutError &error) {
         const QString message = QString::fromStdU16String(error.Message());
         QVERIFY2(message.startsWith(QStringLiteral("broken.layout, ")), qPrintable(message));

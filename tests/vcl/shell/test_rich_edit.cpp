@@ -40,7 +40,7 @@ struct EditorOnForm {
     }
     QTextEdit &widget() const { return *FormWindow::of(form).findChild<QTextEdit *>(); }
     QString text() const { return QString::fromStdU16String(edit->Text()); }
-    void type(const QString &keys) const { TypeText(&widget(), keys); }
+    void type(const QString &keys) const { typeText(&widget(), keys); }
 
     TForm form{nullptr};
     TRichEdit *edit = nullptr;
