@@ -10,7 +10,4 @@ static void startUp()
     Application->Run();
 }
 
-int main(int argc, char **argv)
-{
-    return runProgram(argc, argv, startUp);
-}
+int main(int argc, char **argv) { return runProgram(argc, argv, startUp); }

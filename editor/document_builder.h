@@ -43,11 +43,11 @@ private:
     void setParagraphFormat(const rtf::ParaFormat &format);
 
     QTextCursor cursor_;
-    QString pending_;                 // text in current_ not yet in the document
+    QString pending_; // text in current_ not yet in the document
     const CachedFormat *current_ = nullptr;
     std::array<CachedFormat, 16> cache_;
-    std::size_t cache_used_ = 0;      // entries of cache_ that hold a format
-    std::size_t cache_next_ = 0;      // the entry to replace when the cache is full
-    rtf::ParaFormat paragraph_;       // the format of the cursor's block
+    std::size_t cache_used_ = 0; // entries of cache_ that hold a format
+    std::size_t cache_next_ = 0; // the entry to replace when the cache is full
+    rtf::ParaFormat paragraph_;  // the format of the cursor's block
     bool ended_ = false;
 };

@@ -43,8 +43,8 @@ private:
     rtf::CharFormat withDefaults(rtf::CharFormat format, const QTextCharFormat &qt) const
     {
         if (color_.isValid() && !qt.hasProperty(QTextFormat::ForegroundBrush))
-            format.color = rtf::Color::rgb(std::uint8_t(color_.red()), std::uint8_t(color_.green()),
-                                           std::uint8_t(color_.blue()));
+            format.color =
+                rtf::Color::rgb(std::uint8_t(color_.red()), std::uint8_t(color_.green()), std::uint8_t(color_.blue()));
         if (!qt.hasProperty(text_formats::kCharsetProperty))
             format.charset = charset_;
         return format;
@@ -59,7 +59,7 @@ private:
     }
 
     QFont font_;
-    QColor color_;  // invalid for the automatic colour
+    QColor color_; // invalid for the automatic colour
     int charset_;
     std::vector<std::optional<rtf::CharFormat>> chars_;
     std::vector<std::optional<rtf::ParaFormat>> paras_;

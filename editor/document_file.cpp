@@ -1,12 +1,12 @@
 #include "editor/document_file.h"
 
-#include "rtf/reader.h"
-#include "rtf/writer.h"
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
 #include "editor/file_error.h"
 #include "editor/plain_text_reader.h"
 #include "editor/safe_file_writer.h"
+#include "rtf/reader.h"
+#include "rtf/writer.h"
 
 #include <QFile>
 #include <QTextDocument>

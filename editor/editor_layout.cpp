@@ -57,10 +57,7 @@ void widenLine(QTextLayout &layout, QTextLine &line, QTextOption &option)
     }
 }
 
-qreal lineAdvance(const QTextLine &line)
-{
-    return std::ceil(line.ascent() + line.descent() + line.leading());
-}
+qreal lineAdvance(const QTextLine &line) { return std::ceil(line.ascent() + line.descent() + line.leading()); }
 
 } // namespace
 
@@ -81,10 +78,7 @@ EditorLayout::EditorLayout(QTextDocument *document) : QAbstractTextDocumentLayou
     relayoutAll();
 }
 
-qreal EditorLayout::pageWidth() const
-{
-    return document()->pageSize().width();
-}
+qreal EditorLayout::pageWidth() const { return document()->pageSize().width(); }
 
 QSizeF EditorLayout::documentSize() const
 {

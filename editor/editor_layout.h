@@ -77,16 +77,16 @@ private:
     qreal pageWidth() const;
 
     // Laying out happens inside the const queries that ask for it.
-    mutable HeightIndex heights_;       // per paragraph, 1/64 pixel
-    mutable std::vector<bool> exact_;   // per paragraph: laid out, not estimated
-    mutable int estimated_ = 0;         // paragraphs whose height is an estimate
-    mutable qreal widest_ = 0;          // the widest line laid out, in pixels
-    mutable qreal line_estimate_ = 0;   // pixels, one line of the default font
-    mutable qreal char_estimate_ = 0;   // pixels, its average character
-    mutable QSizeF reported_;           // the size last given by documentSizeChanged
+    mutable HeightIndex heights_;     // per paragraph, 1/64 pixel
+    mutable std::vector<bool> exact_; // per paragraph: laid out, not estimated
+    mutable int estimated_ = 0;       // paragraphs whose height is an estimate
+    mutable qreal widest_ = 0;        // the widest line laid out, in pixels
+    mutable qreal line_estimate_ = 0; // pixels, one line of the default font
+    mutable qreal char_estimate_ = 0; // pixels, its average character
+    mutable QSizeF reported_;         // the size last given by documentSizeChanged
     mutable QTimer size_report_;
     QTimer background_;
-    int background_from_ = 0;           // no estimate lies before this paragraph
-    qreal width_ = -1;                  // the page width the heights were made for
+    int background_from_ = 0; // no estimate lies before this paragraph
+    qreal width_ = -1;        // the page width the heights were made for
     int cursor_width_ = 1;
 };

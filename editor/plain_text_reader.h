@@ -39,10 +39,10 @@ private:
     void flush();
 
     QTextCursor cursor_;
-    QString decoded_;          // text of the current chunk, U+2029 between paragraphs
-    std::string held_back_;    // up to 3 bytes of an unfinished UTF-8 sequence
-    bool after_cr_ = false;    // the last byte seen was CR: a following LF belongs to it
-    bool at_start_ = true;     // nothing has been read yet (a byte-order mark may come)
+    QString decoded_;       // text of the current chunk, U+2029 between paragraphs
+    std::string held_back_; // up to 3 bytes of an unfinished UTF-8 sequence
+    bool after_cr_ = false; // the last byte seen was CR: a following LF belongs to it
+    bool at_start_ = true;  // nothing has been read yet (a byte-order mark may come)
 };
 
 // Reads all of `bytes` into `document` as above.

@@ -85,17 +85,14 @@ void RichEditWidget::installLayout(QTextDocument &document)
     setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
 }
 
-int RichEditWidget::textLength() const
-{
-    return TextIndex::textLength(*document());
-}
+int RichEditWidget::textLength() const { return TextIndex::textLength(*document()); }
 
 qint64 RichEditWidget::room() const
 {
     const QTextCursor cursor = textCursor();
     const QTextDocument &doc = *document();
-    const qint64 selected = TextIndex::textPosition(doc, cursor.selectionEnd())
-        - TextIndex::textPosition(doc, cursor.selectionStart());
+    const qint64 selected =
+        TextIndex::textPosition(doc, cursor.selectionEnd()) - TextIndex::textPosition(doc, cursor.selectionStart());
     return qint64(limit_) - (textLength() - selected);
 }
 

@@ -1,10 +1,10 @@
 #include "editor/rich_text_clipboard.h"
 
+#include "editor/document_builder.h"
+#include "editor/document_exporter.h"
 #include "rtf/document.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
-#include "editor/document_builder.h"
-#include "editor/document_exporter.h"
 
 #include <QFont>
 #include <QMimeData>
@@ -46,7 +46,7 @@ struct Defaults {
 // selection takes a while and most pastes want only one format.
 class CopiedText : public QMimeData {
 public:
-    explicit CopiedText(rtf::Document copy) : copy_(std::move(copy)) {}
+    explicit CopiedText(rtf::Document copy) : copy_(std::move(copy)) { }
 
     QStringList formats() const override { return {QStringLiteral("text/plain"), kRtfType}; }
     bool hasFormat(const QString &type) const override { return formats().contains(type); }

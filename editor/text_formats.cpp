@@ -94,18 +94,19 @@ rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font)
     result.size_half_points = format.hasProperty(QTextFormat::FontPointSize)
                                   ? int(std::lround(format.fontPointSize() * 2))
                                   : halfPoints(default_font);
-    result.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
-                                                              : default_font.bold();
+    result.bold =
+        format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold : default_font.bold();
     result.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : default_font.italic();
-    result.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
-                           ? format.fontUnderline()
-                           : default_font.underline();
-    result.strikeout = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut()
-                                                                      : default_font.strikeOut();
+    result.underline =
+        format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
+            ? format.fontUnderline()
+            : default_font.underline();
+    result.strikeout =
+        format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : default_font.strikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
         const QColor color = format.foreground().color();
-        result.color = rtf::Color::rgb(std::uint8_t(color.red()), std::uint8_t(color.green()),
-                                       std::uint8_t(color.blue()));
+        result.color =
+            rtf::Color::rgb(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()));
     }
     if (format.hasProperty(kCharsetProperty))
         result.charset = format.intProperty(kCharsetProperty);

@@ -20,17 +20,11 @@ constexpr char16_t kParagraphBreak[] = u"\r\n";
 
 // The document's positions of its text: everything but the final paragraph
 // separator, which every QTextDocument carries.
-int documentEnd(const QTextDocument &document)
-{
-    return document.characterCount() - 1;
-}
+int documentEnd(const QTextDocument &document) { return document.characterCount() - 1; }
 
 // The text position at which `block` starts: each break before it adds one
 // unit (its LF) to the document's count.
-int textStart(const QTextBlock &block)
-{
-    return block.position() + block.blockNumber();
-}
+int textStart(const QTextBlock &block) { return block.position() + block.blockNumber(); }
 
 // Appends the document's characters in [from, to) to `out`, each paragraph
 // break as CR LF; returns the number of breaks appended. `from` and `to`
@@ -38,8 +32,7 @@ int textStart(const QTextBlock &block)
 int appendRange(const QTextDocument &document, int from, int to, std::u16string &out)
 {
     int breaks = 0;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
         const int block_start = block.position();
         const int text_end = block_start + block.length() - 1; // the block's separator
         const int begin = std::max(from, block_start);
@@ -60,10 +53,7 @@ int appendRange(const QTextDocument &document, int from, int to, std::u16string 
 // The characters that end a block in a document's raw text: paragraph
 // separators, and the marks at the start and end of a frame (a table's cell,
 // for instance).
-bool isBlockSeparator(QChar c)
-{
-    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
+bool isBlockSeparator(QChar c) { return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1); }
 
 // Writes `raw` (a document's raw text) into `out`, each block separator as
 // CR LF; returns whether it filled `out` exactly.
@@ -140,16 +130,12 @@ TextIndex::TextIndex(QTextDocument *document) : document_(document)
     // A document reports contentsChange only once it has a layout; the
     // editor's always has one, a document built elsewhere may not yet.
     document->documentLayout();
-    connection_ = QObject::connect(document, &QTextDocument::contentsChange,
-                                   [this](int position, int removed, int added) {
-                                       onContentsChange(position, removed, added);
-                                   });
+    connection_ =
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [this](int position, int removed, int added) { onContentsChange(position, removed, added); });
 }
 
-TextIndex::~TextIndex()
-{
-    QObject::disconnect(connection_);
-}
+TextIndex::~TextIndex() { QObject::disconnect(connection_); }
 
 const std::u16string &TextIndex::text()
 {
@@ -216,10 +202,7 @@ int TextIndex::documentPosition(const QTextDocument &document, int text_position
     return block.position() + offset;
 }
 
-int TextIndex::textLength(const QTextDocument &document)
-{
-    return documentEnd(document) + document.blockCount() - 1;
-}
+int TextIndex::textLength(const QTextDocument &document) { return documentEnd(document) + document.blockCount() - 1; }
 
 // Patches the text for an edit that replaced `removed` document units at
 // `position` by `added` new ones. QTextDocument sometimes reports ranges

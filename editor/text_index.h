@@ -63,7 +63,7 @@ private:
 
     QPointer<QTextDocument> document_;
     QMetaObject::Connection connection_;
-    std::u16string text_;             // the text, when `in_step_`
-    bool in_step_ = false;    // false: `text_` is stale and rebuilt on next use
-    int paragraphs_ = 0;      // the document's block count that `text_` reflects
+    std::u16string text_;  // the text, when `in_step_`
+    bool in_step_ = false; // false: `text_` is stale and rebuilt on next use
+    int paragraphs_ = 0;   // the document's block count that `text_` reflects
 };

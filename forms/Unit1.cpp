@@ -11,10 +11,7 @@ void TForm1::FormResize(TObject *)
     RichEdit1->SetBounds(0, 0, ClientWidth(), ClientHeight() - bar);
 }
 
-void TForm1::Nowy1Click(TObject *)
-{
-    RichEdit1->Lines()->Clear();
-}
+void TForm1::Nowy1Click(TObject *) { RichEdit1->Lines()->Clear(); }
 
 void TForm1::OtwrzCTRLO1Click(TObject *)
 {
@@ -28,42 +25,21 @@ void TForm1::Zapisz1Click(TObject *)
         RichEdit1->Lines()->SaveToFile(SaveDialog1->FileName());
 }
 
-void TForm1::Drukuj1Click(TObject *)
-{
-    PrintDialog1->Execute();
-}
+void TForm1::Drukuj1Click(TObject *) { PrintDialog1->Execute(); }
 
-void TForm1::Zakocz1Click(TObject *)
-{
-    Close();
-}
+void TForm1::Zakocz1Click(TObject *) { Close(); }
 
-void TForm1::Cofnij1Click(TObject *)
-{
-    RichEdit1->Undo();
-}
+void TForm1::Cofnij1Click(TObject *) { RichEdit1->Undo(); }
 
-void TForm1::Wytnij1Click(TObject *)
-{
-    RichEdit1->CutToClipboard();
-}
+void TForm1::Wytnij1Click(TObject *) { RichEdit1->CutToClipboard(); }
 
-void TForm1::Kopiuj1Click(TObject *)
-{
-    RichEdit1->CopyToClipboard();
-}
+void TForm1::Kopiuj1Click(TObject *) { RichEdit1->CopyToClipboard(); }
 
-void TForm1::Wklej1Click(TObject *)
-{
-    RichEdit1->PasteFromClipboard();
-}
+void TForm1::Wklej1Click(TObject *) { RichEdit1->PasteFromClipboard(); }
 
-void TForm1::FormCreate(TObject *) {}
+void TForm1::FormCreate(TObject *) { }
 
-void TForm1::Znajd1Click(TObject *)
-{
-    FindDialog1->Execute();
-}
+void TForm1::Znajd1Click(TObject *) { FindDialog1->Execute(); }
 
 // Selects the next occurrence of the find text behind the selection (from
 // the top when nothing is selected), always matching case.
@@ -79,15 +55,9 @@ void TForm1::FindDialog1Find(TObject *)
     RichEdit1->SetSelLength(int(FindDialog1->FindText().length()));
 }
 
-void TForm1::Znajdnastpny1Click(TObject *)
-{
-    RichEdit1->SelectAll();
-}
+void TForm1::Znajdnastpny1Click(TObject *) { RichEdit1->SelectAll(); }
 
-void TForm1::Zawijaniewierszy1Click(TObject *)
-{
-    RichEdit1->SetWordWrap(!RichEdit1->WordWrap());
-}
+void TForm1::Zawijaniewierszy1Click(TObject *) { RichEdit1->SetWordWrap(!RichEdit1->WordWrap()); }
 
 void TForm1::Czcionka1Click(TObject *)
 {
@@ -95,12 +65,6 @@ void TForm1::Czcionka1Click(TObject *)
         RichEdit1->SetFont(FontDialog1->Font());
 }
 
-void TForm1::Pasekstanu1Click(TObject *)
-{
-    StatusBar1->SetVisible(!StatusBar1->Visible());
-}
+void TForm1::Pasekstanu1Click(TObject *) { StatusBar1->SetVisible(!StatusBar1->Visible()); }
 
-void TForm1::Wy1Click(TObject *)
-{
-    ShellExecute(this, u"open", u"edit.hlp", u"", u"", SW_SHOWNORMAL);
-}
+void TForm1::Wy1Click(TObject *) { ShellExecute(this, u"open", u"edit.hlp", u"", u"", SW_SHOWNORMAL); }

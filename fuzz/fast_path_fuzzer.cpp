@@ -44,8 +44,8 @@ void checkWriteText(std::uint8_t choice, std::string_view bytes)
     constexpr std::size_t kColumns[] = {0, 1, 150, 199, 200, 201, 300, 1000};
     std::u16string text(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                        static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+        text[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i])
+                                        | static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
     const rtf::LineState start{kColumns[choice >> 3 & 7], (choice & 0x40) != 0};
     const std::string difference = rtf::writeTextDifference(text, rtf::CodePage::get(kPages[choice & 7]), start);
     if (!difference.empty())

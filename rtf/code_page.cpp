@@ -91,8 +91,11 @@ int codePageOfCharset(int charset)
     case 161: return 1253;
     case 162: return 1254;
     case 163: return 1258;
-    case 177: case 181: return 1255;
-    case 178: case 179: case 180: return 1256;
+    case 177:
+    case 181: return 1255;
+    case 178:
+    case 179:
+    case 180: return 1256;
     case 186: return 1257;
     case 204: return 1251;
     case 222: return 874;

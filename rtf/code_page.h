@@ -11,7 +11,7 @@
 namespace rtf {
 
 // Windows code page numbers with a meaning of their own here.
-inline constexpr int kSymbolCodePage = 42;  // symbol fonts: byte b is U+F000 + b
+inline constexpr int kSymbolCodePage = 42; // symbol fonts: byte b is U+F000 + b
 inline constexpr int kUtf8CodePage = 65001;
 inline constexpr int kFallbackCodePage = 1252;
 
@@ -58,8 +58,8 @@ private:
     bool ascii_compatible_ = true;
     std::array<char16_t, 256> single_{};
     std::array<bool, 256> lead_{};
-    std::unique_ptr<char16_t[]> pairs_;        // 65536 entries, DoubleByte only
-    std::unique_ptr<std::uint8_t[]> reverse_;  // 65536 entries, 0 = none
+    std::unique_ptr<char16_t[]> pairs_;       // 65536 entries, DoubleByte only
+    std::unique_ptr<std::uint8_t[]> reverse_; // 65536 entries, 0 = none
 };
 
 // The code page that RTF's \fcharset value `charset` selects, or 0 when the

@@ -10,28 +10,51 @@ namespace rtf {
 
 // Where the text of a group goes.
 enum class Destination : std::uint8_t {
-    Body,        // the document
-    Skip,        // nowhere, and nothing inside matters (nested groups included)
-    Discard,     // nowhere, but nested groups may bring text back (\object's \result)
-    FontTable,   // font entries
-    ColorTable,  // colour entries
+    Body,       // the document
+    Skip,       // nowhere, and nothing inside matters (nested groups included)
+    Discard,    // nowhere, but nested groups may bring text back (\object's \result)
+    FontTable,  // font entries
+    ColorTable, // colour entries
 };
 
 enum class Op : std::uint8_t {
     // character format; `arg` unused unless said
-    Bold, Italic, Strike, Underline, UnderlineNone, FontSize, Font, Color, Plain,
+    Bold,
+    Italic,
+    Strike,
+    Underline,
+    UnderlineNone,
+    FontSize,
+    Font,
+    Color,
+    Plain,
     // paragraph format; Align takes an Alignment as `arg`
-    Pard, Align, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
+    Pard,
+    Align,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
     // structure
-    Par, Line, Tab, Cell, Row, PageBreak,
-    Char,            // the UTF-16 unit `arg`
-    FootnoteMark,    // \chftn: the number of the footnote
-    Unicode,         // \uN
-    UnicodeSkip,     // \ucN
-    SetDestination,  // the current group's destination becomes `arg`
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    PageBreak,
+    Char,           // the UTF-16 unit `arg`
+    FootnoteMark,   // \chftn: the number of the footnote
+    Unicode,        // \uN
+    UnicodeSkip,    // \ucN
+    SetDestination, // the current group's destination becomes `arg`
     // document and tables
-    AnsiCodePage, DocumentCodePage /* page `arg` */, DefaultFont,
-    FontCharset, FontCodePage, ColorComponent /* 0 red, 1 green, 2 blue */,
+    AnsiCodePage,
+    DocumentCodePage /* page `arg` */,
+    DefaultFont,
+    FontCharset,
+    FontCodePage,
+    ColorComponent /* 0 red, 1 green, 2 blue */,
 };
 
 struct ControlWord {

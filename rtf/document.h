@@ -15,7 +15,7 @@ namespace rtf {
 struct Run {
     enum class Kind : std::uint8_t { Text, Tab, LineBreak };
     Kind kind = Kind::Text;
-    std::u16string text;  // Text only; never empty there
+    std::u16string text; // Text only; never empty there
     CharFormat format;
 
     friend bool operator==(const Run &, const Run &) = default;
@@ -73,7 +73,7 @@ private:
     std::vector<Paragraph> paragraphs_;
     std::size_t text_units_ = 0;
     std::size_t run_count_ = 0;
-    bool open_ = false;   // the last paragraph takes runs
+    bool open_ = false; // the last paragraph takes runs
     bool ended_ = false;
 };
 

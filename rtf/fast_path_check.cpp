@@ -33,11 +33,11 @@ std::string takeTextDifference(std::string_view input, std::size_t capacity, con
         const std::string_view rest = input.substr(pos);
         const TakenText a = takeTextFast(rest, fast.data(), capacity, table);
         const TakenText b = takeTextReference(rest, reference.data(), capacity, units);
-        if (a.bytes != b.bytes || a.units != b.units ||
-            !std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(a.units), reference.begin()))
-            return "from byte " + std::to_string(pos) + ": the fast step took " + std::to_string(a.bytes) +
-                   " bytes for " + std::to_string(a.units) + " units, the reference " + std::to_string(b.bytes) +
-                   " for " + std::to_string(b.units);
+        if (a.bytes != b.bytes || a.units != b.units
+            || !std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(a.units), reference.begin()))
+            return "from byte " + std::to_string(pos) + ": the fast step took " + std::to_string(a.bytes)
+                   + " bytes for " + std::to_string(a.units) + " units, the reference " + std::to_string(b.bytes)
+                   + " for " + std::to_string(b.units);
         pos += a.bytes == 0 ? 1 : a.bytes;
     }
     return {};

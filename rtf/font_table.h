@@ -13,10 +13,10 @@
 namespace rtf {
 
 struct FontEntry {
-    int number = 0;           // the N of \fN
-    int charset = 1;          // \fcharset; 1 "default" when the entry has none
-    int code_page = 0;        // \cpg, 0 when absent; wins over the charset's page
-    std::string name;         // UTF-8, without the closing ';'
+    int number = 0;    // the N of \fN
+    int charset = 1;   // \fcharset; 1 "default" when the entry has none
+    int code_page = 0; // \cpg, 0 when absent; wins over the charset's page
+    std::string name;  // UTF-8, without the closing ';'
 };
 
 class FontTable {
@@ -54,12 +54,12 @@ private:
     std::size_t &positionOf(int number);
 
     std::vector<FontEntry> fonts_;
-    std::vector<std::size_t> direct_;              // number -> position + 1 in fonts_, 0 for none
-    std::unordered_map<int, std::size_t> index_;   // other numbers -> position + 1
+    std::vector<std::size_t> direct_;            // number -> position + 1 in fonts_, 0 for none
+    std::unordered_map<int, std::size_t> index_; // other numbers -> position + 1
     FontEntry current_;
-    bool open_ = false;        // an entry has begun and its name is not complete
-    std::string raw_name_;     // name bytes not decoded yet
-    Buffer<char16_t> name_;    // the name decoded so far
+    bool open_ = false;     // an entry has begun and its name is not complete
+    std::string raw_name_;  // name bytes not decoded yet
+    Buffer<char16_t> name_; // the name decoded so far
     unsigned generation_ = 0;
     int document_page_ = kFallbackCodePage;
 };

@@ -25,12 +25,12 @@ struct Color {
 inline constexpr int kDefaultCharset = 1;
 
 struct CharFormat {
-    std::string font_name;            // face name, UTF-8; empty when the file names no font
-    int charset = kDefaultCharset;    // the font's \fcharset (0 ANSI, 238 Central European, ...)
-    int size_half_points = 24;        // \fs: 24 is 12 points, RTF's default
+    std::string font_name;         // face name, UTF-8; empty when the file names no font
+    int charset = kDefaultCharset; // the font's \fcharset (0 ANSI, 238 Central European, ...)
+    int size_half_points = 24;     // \fs: 24 is 12 points, RTF's default
     bool bold = false;
     bool italic = false;
-    bool underline = false;           // any underline kind (\ul, \uld, \ulwave, ...)
+    bool underline = false; // any underline kind (\ul, \uld, \ulwave, ...)
     bool strikeout = false;
     Color color;
 
@@ -41,11 +41,11 @@ enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
 
 struct ParaFormat {
     Alignment alignment = Alignment::Left;
-    int left_indent = 0;        // twips
-    int right_indent = 0;       // twips
-    int first_line_indent = 0;  // twips, relative to left_indent; may be negative
-    int space_before = 0;       // twips
-    int space_after = 0;        // twips
+    int left_indent = 0;       // twips
+    int right_indent = 0;      // twips
+    int first_line_indent = 0; // twips, relative to left_indent; may be negative
+    int space_before = 0;      // twips
+    int space_after = 0;       // twips
 
     friend bool operator==(const ParaFormat &, const ParaFormat &) = default;
 };

@@ -35,12 +35,12 @@ private:
 
     FontTable fonts_;
     std::vector<Color> colors_;
-    Color color_;                  // the colour table entry being read
-    int default_font_ = 0;         // \deff
+    Color color_;          // the colour table entry being read
+    int default_font_ = 0; // \deff
     int document_page_ = kFallbackCodePage;
-    unsigned changes_ = 0;         // grows with every change of the above
+    unsigned changes_ = 0; // grows with every change of the above
 
-    CharFormat format_;            // cache of format()
+    CharFormat format_; // cache of format()
     CharState format_chars_;
     unsigned format_changes_ = ~0u;
     const CodePage *page_ = nullptr; // cache of codePage()

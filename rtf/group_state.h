@@ -11,9 +11,9 @@ namespace rtf {
 struct CharState {
     static constexpr int kDefaultFont = -1; // the \deff font
 
-    int font = kDefaultFont;  // font number (\fN)
+    int font = kDefaultFont; // font number (\fN)
     int size_half_points = 24;
-    int color = 0;            // index into the colour table
+    int color = 0; // index into the colour table
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -25,7 +25,7 @@ struct CharState {
 struct GroupState {
     CharState chars;
     ParaFormat paragraph;
-    int unicode_skip = 1;                     // \ucN: fallback units after each \uN
+    int unicode_skip = 1; // \ucN: fallback units after each \uN
     Destination destination = Destination::Body;
 };
 

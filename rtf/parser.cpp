@@ -17,10 +17,7 @@ int parameterOr(const Token &token, int fallback) { return token.has_parameter ?
 
 } // namespace
 
-Parser::Parser(std::string_view data, Sink &sink)
-    : tokenizer_(data), output_(sink, formats_), stack_(1)
-{
-}
+Parser::Parser(std::string_view data, Sink &sink) : tokenizer_(data), output_(sink, formats_), stack_(1) { }
 
 // Takes body text in large pieces where it can, and every other token one
 // at a time, until the input or the outer group ends.
@@ -44,8 +41,7 @@ void Parser::run()
 // token: what handle() would do with it, and no more.
 bool Parser::bodyTextFollows()
 {
-    return !group_start_ && fallback_left_ == 0 && state().destination == Destination::Body &&
-           tokenizer_.atPlainText();
+    return !group_start_ && fallback_left_ == 0 && state().destination == Destination::Body && tokenizer_.atPlainText();
 }
 
 // Acts on one token (never End): braces, the \uN fallback, and then each
@@ -90,9 +86,7 @@ void Parser::handle(const Token &token)
         ignorable_ = token.symbol == '*' && group_start;
         controlSymbol(token.symbol);
         break;
-    case TokenKind::HexByte:
-        hexByte(token);
-        break;
+    case TokenKind::HexByte: hexByte(token); break;
     case TokenKind::Text:
         if (group_start && token.data == "*") {
             // "{*\word" is a common corruption of "{\*\word": the star stays
@@ -190,18 +184,10 @@ void Parser::apply(const ControlWord &word, const Token &token)
         return;
     }
     switch (word.op) {
-    case Op::AnsiCodePage:
-        formats_.setDocumentCodePage(token.parameter);
-        break;
-    case Op::DocumentCodePage:
-        formats_.setDocumentCodePage(word.arg);
-        break;
-    case Op::DefaultFont:
-        formats_.setDefaultFont(parameterOr(token, 0));
-        break;
-    case Op::Char:
-        character(static_cast<char16_t>(word.arg));
-        break;
+    case Op::AnsiCodePage: formats_.setDocumentCodePage(token.parameter); break;
+    case Op::DocumentCodePage: formats_.setDocumentCodePage(word.arg); break;
+    case Op::DefaultFont: formats_.setDefaultFont(parameterOr(token, 0)); break;
+    case Op::Char: character(static_cast<char16_t>(word.arg)); break;
     case Op::FootnoteMark:
         // The footnote's own text is not shown, but its mark keeps its number.
         if (destination == Destination::Body)
@@ -220,17 +206,10 @@ void Parser::applyInFontTable(const ControlWord &word, const Token &token)
 {
     FontTable &fonts = formats_.fonts();
     switch (word.op) {
-    case Op::Font:
-        fonts.beginEntry(parameterOr(token, 0));
-        break;
-    case Op::FontCharset:
-        fonts.setCharset(parameterOr(token, kDefaultCharset));
-        break;
-    case Op::FontCodePage:
-        fonts.setCodePage(parameterOr(token, 0));
-        break;
-    default:
-        break;
+    case Op::Font: fonts.beginEntry(parameterOr(token, 0)); break;
+    case Op::FontCharset: fonts.setCharset(parameterOr(token, kDefaultCharset)); break;
+    case Op::FontCodePage: fonts.setCodePage(parameterOr(token, 0)); break;
+    default: break;
     }
 }
 
@@ -244,7 +223,9 @@ void Parser::applyCharacter(Op op, const Token &token)
     case Op::Strike: chars.strikeout = isOn(token); break;
     case Op::Underline: chars.underline = isOn(token); break;
     case Op::UnderlineNone: chars.underline = false; break;
-    case Op::FontSize: chars.size_half_points = token.has_parameter && token.parameter > 0 ? token.parameter : 24; break;
+    case Op::FontSize:
+        chars.size_half_points = token.has_parameter && token.parameter > 0 ? token.parameter : 24;
+        break;
     case Op::Font: chars.font = parameterOr(token, 0); break;
     case Op::Color: chars.color = std::max(0, parameterOr(token, 0)); break;
     case Op::Plain: chars = CharState{}; break;
@@ -267,12 +248,30 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     case Op::FirstIndent: para.first_line_indent = parameterOr(token, 0); break;
     case Op::SpaceBefore: para.space_before = parameterOr(token, 0); break;
     case Op::SpaceAfter: para.space_after = parameterOr(token, 0); break;
-    case Op::Par: if (body) output_.endParagraph(para); break;
-    case Op::Row: if (body) output_.endParagraph(para); break;
-    case Op::PageBreak: if (body) output_.endParagraphIfStarted(para); break;
-    case Op::Line: if (body) output_.lineBreak(group.chars); break;
-    case Op::Tab: if (body) output_.tab(group.chars); break;
-    case Op::Cell: if (body) output_.cell(); break;
+    case Op::Par:
+        if (body)
+            output_.endParagraph(para);
+        break;
+    case Op::Row:
+        if (body)
+            output_.endParagraph(para);
+        break;
+    case Op::PageBreak:
+        if (body)
+            output_.endParagraphIfStarted(para);
+        break;
+    case Op::Line:
+        if (body)
+            output_.lineBreak(group.chars);
+        break;
+    case Op::Tab:
+        if (body)
+            output_.tab(group.chars);
+        break;
+    case Op::Cell:
+        if (body)
+            output_.cell();
+        break;
     default: break;
     }
 }
@@ -282,7 +281,9 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
 void Parser::controlSymbol(std::uint8_t symbol)
 {
     switch (symbol) {
-    case '\\': case '{': case '}': text(std::string_view(reinterpret_cast<const char *>(&symbol), 1)); break;
+    case '\\':
+    case '{':
+    case '}': text(std::string_view(reinterpret_cast<const char *>(&symbol), 1)); break;
     case '~': character(0x00A0); break;
     case '-': character(0x00AD); break;
     case '_': character(0x2011); break;
@@ -295,9 +296,7 @@ void Parser::controlSymbol(std::uint8_t symbol)
 void Parser::text(std::string_view data)
 {
     switch (state().destination) {
-    case Destination::Body:
-        output_.bytes(data, state().chars);
-        break;
+    case Destination::Body: output_.bytes(data, state().chars); break;
     case Destination::FontTable:
         for (char c : data) {
             if (c == ';')
@@ -311,8 +310,7 @@ void Parser::text(std::string_view data)
             if (c == ';')
                 formats_.endColor();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -338,11 +336,8 @@ void Parser::hexByte(const Token &token)
         else
             bodyBytes(token);
         break;
-    case Destination::FontTable:
-        formats_.fonts().appendNameByte(token.byte);
-        break;
-    default:
-        break;
+    case Destination::FontTable: formats_.fonts().appendNameByte(token.byte); break;
+    default: break;
     }
 }
 

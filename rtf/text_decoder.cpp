@@ -32,9 +32,7 @@ void TextDecoder::decode(std::string_view bytes, Buffer<char16_t> &out)
             *dest++ = page_->single(static_cast<std::uint8_t>(c));
         return;
     }
-    case CodePage::Kind::Utf8:
-        decodeUtf8(bytes, out);
-        return;
+    case CodePage::Kind::Utf8: decodeUtf8(bytes, out); return;
     case CodePage::Kind::DoubleByte:
         for (char c : bytes)
             decodeDoubleByte(static_cast<std::uint8_t>(c), out);
@@ -97,7 +95,8 @@ std::string_view TextDecoder::completePendingUtf8(std::string_view bytes, Buffer
             bytes.remove_prefix(1);
         pending_bytes_ = 0;
         char16_t units[2];
-        out.append(std::u16string_view(units, static_cast<std::size_t>(appendUtf16OrReplacement(sequence, units) - units)));
+        out.append(
+            std::u16string_view(units, static_cast<std::size_t>(appendUtf16OrReplacement(sequence, units) - units)));
     }
     return bytes;
 }

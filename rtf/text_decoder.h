@@ -14,7 +14,7 @@ namespace rtf {
 
 class TextDecoder {
 public:
-    explicit TextDecoder(const CodePage &page) : page_(&page) {}
+    explicit TextDecoder(const CodePage &page) : page_(&page) { }
 
     const CodePage &codePage() const { return *page_; }
 

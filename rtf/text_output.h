@@ -63,16 +63,16 @@ private:
     Sink &sink_;
     FormatResolver &formats_;
     TextDecoder decoder_;
-    Buffer<char16_t> text_;        // text not yet given to the sink
-    CharState text_chars_;         // the format of text_
-    char16_t pending_high_ = 0;    // a high surrogate waiting for its low half
-    int pending_cells_ = 0;        // tabs owed for cells that ended
+    Buffer<char16_t> text_;     // text not yet given to the sink
+    CharState text_chars_;      // the format of text_
+    char16_t pending_high_ = 0; // a high surrogate waiting for its low half
+    int pending_cells_ = 0;     // tabs owed for cells that ended
     bool paragraph_started_ = false;
     // The tables of the single-byte pages met so far; `table_` is the last one's.
     std::unordered_map<const CodePage *, std::unique_ptr<TextTable<char16_t>>> tables_;
     const CodePage *table_page_ = nullptr;
     const TextTable<char16_t> *table_ = nullptr;
-    std::unique_ptr<char[]> bytes_;  // text of other pages on its way to the decoder
+    std::unique_ptr<char[]> bytes_; // text of other pages on its way to the decoder
 };
 
 } // namespace rtf

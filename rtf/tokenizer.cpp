@@ -41,25 +41,18 @@ Token Tokenizer::next()
     while (pos_ < input_.size()) {
         char c = input_[pos_];
         switch (c) {
-        case '{':
-            ++pos_;
-            return simple(TokenKind::GroupStart);
-        case '}':
-            ++pos_;
-            return simple(TokenKind::GroupEnd);
+        case '{': ++pos_; return simple(TokenKind::GroupStart);
+        case '}': ++pos_; return simple(TokenKind::GroupEnd);
         case '\\':
             if (skipMalformedHex())
                 break;
             // Returned as it is made: a copy of a token just built stalls.
             return afterBackslash();
-        case '\t':
-            ++pos_;
-            return word("tab");
-        case '\r': case '\n': case '\0':
-            ++pos_;
-            break;
-        default:
-            return text();
+        case '\t': ++pos_; return word("tab");
+        case '\r':
+        case '\n':
+        case '\0': ++pos_; break;
+        default: return text();
         }
     }
     return Token{};

@@ -13,14 +13,14 @@
 namespace rtf {
 
 enum class TokenKind : std::uint8_t {
-    End,          // no more input
-    GroupStart,   // {
-    GroupEnd,     // }
-    ControlWord,  // \name with an optional parameter
-    ControlSymbol,// \ and one character that is not a letter: `symbol`
-    HexByte,      // \'hh: `byte` (a malformed escape gives no token at all)
-    Text,         // a run of plain bytes: `data`
-    Binary,       // the data of \binN: `data`, never tokenized
+    End,           // no more input
+    GroupStart,    // {
+    GroupEnd,      // }
+    ControlWord,   // \name with an optional parameter
+    ControlSymbol, // \ and one character that is not a letter: `symbol`
+    HexByte,       // \'hh: `byte` (a malformed escape gives no token at all)
+    Text,          // a run of plain bytes: `data`
+    Binary,        // the data of \binN: `data`, never tokenized
 };
 
 struct Token {
@@ -30,16 +30,16 @@ struct Token {
     // Text and Binary: the bytes, a view into the input.
     std::string_view data;
     bool has_parameter = false;
-    int parameter = 0;          // clamped to int's range
-    std::uint8_t symbol = 0;    // ControlSymbol
-    std::uint8_t byte = 0;      // HexByte
+    int parameter = 0;       // clamped to int's range
+    std::uint8_t symbol = 0; // ControlSymbol
+    std::uint8_t byte = 0;   // HexByte
 };
 
 inline constexpr std::size_t kMaxControlWordLength = 32;
 
 class Tokenizer {
 public:
-    explicit Tokenizer(std::string_view input) : input_(input) {}
+    explicit Tokenizer(std::string_view input) : input_(input) { }
 
     // The next token. Raw CR and LF are dropped; a raw TAB comes as the
     // control word "tab", a backslash before CR or LF as "par"; NUL bytes

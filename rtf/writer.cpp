@@ -27,7 +27,8 @@ public:
     NumberedWord(std::string_view word, int value)
     {
         std::size_t length = word.copy(buffer_, sizeof buffer_ - 12);
-        length_ = static_cast<std::size_t>(std::to_chars(buffer_ + length, buffer_ + sizeof buffer_, value).ptr - buffer_);
+        length_ =
+            static_cast<std::size_t>(std::to_chars(buffer_ + length, buffer_ + sizeof buffer_, value).ptr - buffer_);
     }
     std::string_view view() const { return {buffer_, length_}; }
 
@@ -48,7 +49,7 @@ struct Writer::State {
     std::unordered_map<int, std::unique_ptr<TextEncoding>> encodings;
     int encoding_charset = -1;
     const TextEncoding *encoding = nullptr;
-    Buffer<char> paragraph;       // the runs of the paragraph being written
+    Buffer<char> paragraph; // the runs of the paragraph being written
     // Where `paragraph` ends; a paragraph starts after \pard and its words.
     LineState line{0, true};
     // The character format in force for a reader at the end of `paragraph`.
@@ -147,8 +148,8 @@ std::string Writer::State::header() const
     }
     out += "}\r\n{\\colortbl ;";
     for (const Color &color : tables.colors())
-        out += "\\red" + std::to_string(color.r) + "\\green" + std::to_string(color.g) + "\\blue" +
-               std::to_string(color.b) + ';';
+        out += "\\red" + std::to_string(color.r) + "\\green" + std::to_string(color.g) + "\\blue"
+               + std::to_string(color.b) + ';';
     out += "}\r\n\\uc1\r\n";
     return out;
 }
@@ -173,7 +174,7 @@ void Writer::State::appendParagraphStart(const ParaFormat &format)
     number("\\sa", format.space_after);
 }
 
-Writer::Writer() : d(std::make_unique<State>()) {}
+Writer::Writer() : d(std::make_unique<State>()) { }
 Writer::~Writer() = default;
 
 void Writer::text(std::u16string_view text, const CharFormat &format)
@@ -216,10 +217,7 @@ void Writer::endDocument(const ParaFormat &last)
     d->result = std::move(result);
 }
 
-void Writer::reserve(std::size_t bytes)
-{
-    d->body.reserve(bytes);
-}
+void Writer::reserve(std::size_t bytes) { d->body.reserve(bytes); }
 
 std::string Writer::takeResult()
 {

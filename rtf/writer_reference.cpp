@@ -11,10 +11,7 @@ namespace rtf {
 namespace {
 
 // "\\uN?" with N as RTF's signed 16-bit number.
-std::string unicodeEscape(char16_t unit)
-{
-    return "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + "?";
-}
+std::string unicodeEscape(char16_t unit) { return "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + "?"; }
 
 // How `c` is written in `page`, when it is written as a byte of the page.
 std::string byteForm(char16_t c, const CodePage &page)

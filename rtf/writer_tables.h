@@ -14,7 +14,7 @@
 namespace rtf {
 
 struct FontKey {
-    std::string name;  // UTF-8
+    std::string name; // UTF-8
     int charset;
 };
 
@@ -50,11 +50,11 @@ private:
         bool operator()(const FontKey &a, const FontKey &b) const { return (*this)(a, FontView{b.name, b.charset}); }
     };
 
-    std::vector<FontKey> fonts_;   // index = \f number
-    std::vector<Color> colors_;    // index + 1 = \cf number
+    std::vector<FontKey> fonts_; // index = \f number
+    std::vector<Color> colors_;  // index + 1 = \cf number
     std::unordered_map<FontKey, int, FontHash, FontEqual> font_numbers_;
     std::unordered_map<std::uint32_t, int> color_numbers_; // key 0xRRGGBB
-    int last_font_ = -1;           // what fontNumber() gave last, asked for most often
+    int last_font_ = -1;                                   // what fontNumber() gave last, asked for most often
 };
 
 } // namespace rtf

@@ -18,10 +18,7 @@
 
 TApplication *Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr)
-{
-    Application = this;
-}
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
 TApplication::~TApplication()
 {
@@ -49,10 +46,7 @@ void TApplication::Run()
     QApplication::exec();
 }
 
-TForm *TApplication::MainForm() const
-{
-    return main_form_;
-}
+TForm *TApplication::MainForm() const { return main_form_; }
 
 void TApplication::SetMainForm(TForm *form)
 {
@@ -60,10 +54,7 @@ void TApplication::SetMainForm(TForm *form)
     connect(form, &QObject::destroyed, this, [this] { main_form_ = nullptr; });
 }
 
-void TApplication::Terminate()
-{
-    QCoreApplication::exit(0);
-}
+void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 String TApplication::ErrorBoxText(const String &message)
 {
@@ -135,8 +126,7 @@ int TApplication::MessageBox(const String &text, const String &caption, int flag
         // Owned by the active window, so that the desktop places it over that
         // window; a window is enabled on its own even when its owner is not.
         QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok,
-                        active);
+                        QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok, active);
         box.setWindowModality(Qt::ApplicationModal);
         box.setEnabled(true);
         box.exec();

@@ -20,7 +20,7 @@ public:
     ~TApplication() override;
 
     // Runs the framework's initialisation hook; the program installs none.
-    void Initialize() {}
+    void Initialize() { }
 
     const String &Title() const { return title_; }
     void SetTitle(const String &title);

@@ -2,19 +2,10 @@
 
 #include <QString>
 
-TComponent::TComponent(TComponent *owner) : TObject(owner) {}
+TComponent::TComponent(TComponent *owner) : TObject(owner) { }
 
-String TComponent::Name() const
-{
-    return objectName().toStdU16String();
-}
+String TComponent::Name() const { return objectName().toStdU16String(); }
 
-void TComponent::SetName(const String &name)
-{
-    setObjectName(QString::fromStdU16String(name));
-}
+void TComponent::SetName(const String &name) { setObjectName(QString::fromStdU16String(name)); }
 
-TComponent *TComponent::Owner() const
-{
-    return qobject_cast<TComponent *>(parent());
-}
+TComponent *TComponent::Owner() const { return qobject_cast<TComponent *>(parent()); }

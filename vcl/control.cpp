@@ -27,12 +27,6 @@ void TControl::SetBounds(int left, int top, int width, int height)
     d_->widget->setGeometry(left, top, width, height);
 }
 
-bool TControl::Visible() const
-{
-    return !d_->widget->isHidden();
-}
+bool TControl::Visible() const { return !d_->widget->isHidden(); }
 
-void TControl::SetVisible(bool visible)
-{
-    d_->widget->setVisible(visible);
-}
+void TControl::SetVisible(bool visible) { d_->widget->setVisible(visible); }

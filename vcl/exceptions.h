@@ -22,11 +22,11 @@ private:
     std::string utf8_;
 };
 
-#define WERTYK_DECLARE_EXCEPTION(Name)                                    \
-    class Name : public Exception {                                       \
-    public:                                                               \
-        using Exception::Exception;                                       \
-        const char *ClassName() const override { return #Name; }          \
+#define WERTYK_DECLARE_EXCEPTION(Name)                                                                                 \
+    class Name : public Exception {                                                                                    \
+    public:                                                                                                            \
+        using Exception::Exception;                                                                                    \
+        const char *ClassName() const override { return #Name; }                                                       \
     }
 
 WERTYK_DECLARE_EXCEPTION(EFOpenError);       // a file cannot be opened for reading

@@ -16,17 +16,16 @@ struct TFileDialog::Private {
     QPointer<QFileDialog> dialog; // made at the first Execute()
 };
 
-TFileDialog::TFileDialog(TComponent *owner, Purpose purpose)
-    : TComponent(owner), d_(std::make_unique<Private>())
+TFileDialog::TFileDialog(TComponent *owner, Purpose purpose) : TComponent(owner), d_(std::make_unique<Private>())
 {
     d_->purpose = purpose;
 }
 
 TFileDialog::~TFileDialog() = default;
 
-TOpenDialog::TOpenDialog(TComponent *owner) : TFileDialog(owner, Purpose::Open) {}
+TOpenDialog::TOpenDialog(TComponent *owner) : TFileDialog(owner, Purpose::Open) { }
 
-TSaveDialog::TSaveDialog(TComponent *owner) : TFileDialog(owner, Purpose::Save) {}
+TSaveDialog::TSaveDialog(TComponent *owner) : TFileDialog(owner, Purpose::Save) { }
 
 bool TFileDialog::Execute()
 {

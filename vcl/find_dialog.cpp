@@ -11,12 +11,9 @@ struct TFindDialog::Private {
     QPointer<FindDialogWindow> window;
 };
 
-TFindDialog::TFindDialog(TComponent *owner) : TComponent(owner), d_(std::make_unique<Private>()) {}
+TFindDialog::TFindDialog(TComponent *owner) : TComponent(owner), d_(std::make_unique<Private>()) { }
 
-TFindDialog::~TFindDialog()
-{
-    delete d_->window.data();
-}
+TFindDialog::~TFindDialog() { delete d_->window.data(); }
 
 bool TFindDialog::Execute()
 {
@@ -74,8 +71,7 @@ void TFindDialog::place(FindDialogWindow &window) const
     window.adjustSize();
     const QWidget *owner = window.parentWidget();
     const QRect area = (owner ? owner->screen() : window.screen())->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 3);
+    window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 3);
 }
 
 void TFindDialog::takeDialogState()

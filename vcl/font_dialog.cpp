@@ -10,12 +10,9 @@ struct TFontDialog::Private {
     QPointer<FontDialogWindow> window;
 };
 
-TFontDialog::TFontDialog(TComponent *owner) : TComponent(owner), d_(std::make_unique<Private>()) {}
+TFontDialog::TFontDialog(TComponent *owner) : TComponent(owner), d_(std::make_unique<Private>()) { }
 
-TFontDialog::~TFontDialog()
-{
-    delete d_->window.data();
-}
+TFontDialog::~TFontDialog() { delete d_->window.data(); }
 
 bool TFontDialog::Execute()
 {

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QMenuBar>
 
-TForm::TForm(TComponent *owner) : TComponent(owner), window_(new FormWindow(*this)) {}
+TForm::TForm(TComponent *owner) : TComponent(owner), window_(new FormWindow(*this)) { }
 
 TForm::~TForm()
 {
@@ -24,7 +24,8 @@ void TForm::Construct()
     const QString resource = QStringLiteral(":/layouts/") + QString::fromLatin1(metaObject()->className());
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw ELayoutError(u"No layout for the form class " + QString::fromLatin1(metaObject()->className()).toStdU16String());
+        throw ELayoutError(u"No layout for the form class "
+                           + QString::fromLatin1(metaObject()->className()).toStdU16String());
     loadLayout(*this, file.readAll().toStdString(), file.fileName().toStdString());
     OnCreate(this);
 }
@@ -38,15 +39,9 @@ void TForm::SetTop(int top) { window_->move(Left(), top); }
 int TForm::Width() const { return window_->frameGeometry().width(); }
 int TForm::Height() const { return window_->frameGeometry().height(); }
 
-int TForm::ClientWidth() const
-{
-    return window_->isVisible() ? window_->clientArea()->width() : client_width_;
-}
+int TForm::ClientWidth() const { return window_->isVisible() ? window_->clientArea()->width() : client_width_; }
 
-int TForm::ClientHeight() const
-{
-    return window_->isVisible() ? window_->clientArea()->height() : client_height_;
-}
+int TForm::ClientHeight() const { return window_->isVisible() ? window_->clientArea()->height() : client_height_; }
 
 void TForm::SetClientWidth(int width)
 {
@@ -105,12 +100,8 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState state)
 {
     switch (state) {
-    case TWindowState::wsNormal:
-        window_->setWindowState(Qt::WindowNoState);
-        break;
-    case TWindowState::wsMinimized:
-        window_->setWindowState(Qt::WindowMinimized);
-        break;
+    case TWindowState::wsNormal: window_->setWindowState(Qt::WindowNoState); break;
+    case TWindowState::wsMinimized: window_->setWindowState(Qt::WindowMinimized); break;
     case TWindowState::wsMaximized:
         // The designed size may be larger than the screen.
         window_->setMinimumSize(0, 0);

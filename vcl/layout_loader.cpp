@@ -1,7 +1,7 @@
 #include "vcl/layout_loader.h"
 
-#include "vcl/find_dialog.h"
 #include "vcl/file_dialog.h"
+#include "vcl/find_dialog.h"
 #include "vcl/font_dialog.h"
 #include "vcl/form.h"
 #include "vcl/layout_reader.h"
@@ -35,7 +35,7 @@ TComponent *create(TComponent *owner)
 
 class Loader {
 public:
-    Loader(TForm &form, const std::string &source) : form_(form), source_(source) {}
+    Loader(TForm &form, const std::string &source) : form_(form), source_(source) { }
 
     void load(const LayoutObject &root);
 
@@ -91,9 +91,9 @@ public:
     TFontStyles fontStyles(const LayoutValue &value) const
     {
         static constexpr std::pair<const char *, TFontStyle> kNames[] = {{"fsBold", TFontStyle::fsBold},
-                                                                        {"fsItalic", TFontStyle::fsItalic},
-                                                                        {"fsUnderline", TFontStyle::fsUnderline},
-                                                                        {"fsStrikeOut", TFontStyle::fsStrikeOut}};
+                                                                         {"fsItalic", TFontStyle::fsItalic},
+                                                                         {"fsUnderline", TFontStyle::fsUnderline},
+                                                                         {"fsStrikeOut", TFontStyle::fsStrikeOut}};
         if (value.kind != LayoutValue::Kind::Set)
             fail(line_, "expected a set");
         TFontStyles styles;
@@ -104,14 +104,25 @@ public:
 
     TColor color(const LayoutValue &value) const
     {
-        static constexpr std::pair<const char *, TColor> kNames[] = {
-            {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
-            {"clBlack", clBlack},           {"clMaroon", clMaroon},   {"clGreen", clGreen},
-            {"clOlive", clOlive},           {"clNavy", clNavy},       {"clPurple", clPurple},
-            {"clTeal", clTeal},             {"clGray", clGray},       {"clSilver", clSilver},
-            {"clRed", clRed},               {"clLime", clLime},       {"clYellow", clYellow},
-            {"clBlue", clBlue},             {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-            {"clWhite", clWhite}};
+        static constexpr std::pair<const char *, TColor> kNames[] = {{"clWindowText", clWindowText},
+                                                                     {"clBtnFace", clBtnFace},
+                                                                     {"clWindow", clWindow},
+                                                                     {"clBlack", clBlack},
+                                                                     {"clMaroon", clMaroon},
+                                                                     {"clGreen", clGreen},
+                                                                     {"clOlive", clOlive},
+                                                                     {"clNavy", clNavy},
+                                                                     {"clPurple", clPurple},
+                                                                     {"clTeal", clTeal},
+                                                                     {"clGray", clGray},
+                                                                     {"clSilver", clSilver},
+                                                                     {"clRed", clRed},
+                                                                     {"clLime", clLime},
+                                                                     {"clYellow", clYellow},
+                                                                     {"clBlue", clBlue},
+                                                                     {"clFuchsia", clFuchsia},
+                                                                     {"clAqua", clAqua},
+                                                                     {"clWhite", clWhite}};
         if (value.kind == LayoutValue::Kind::Integer)
             return TColor(integer(value));
         return choice(value, kNames);
@@ -120,9 +131,9 @@ public:
     TFontCharset charset(const LayoutValue &value) const
     {
         static constexpr std::pair<const char *, TFontCharset> kNames[] = {{"ANSI_CHARSET", ANSI_CHARSET},
-                                                                          {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                                                                          {"SYMBOL_CHARSET", SYMBOL_CHARSET},
-                                                                          {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
+                                                                           {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                                                           {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+                                                                           {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
         if (value.kind == LayoutValue::Kind::Integer)
             return TFontCharset(integer(value));
         return choice(value, kNames);
@@ -153,10 +164,7 @@ private:
 };
 
 // Settings that name other components are applied once every component exists.
-bool isReference(const std::string &name)
-{
-    return name == "Menu";
-}
+bool isReference(const std::string &name) { return name == "Menu"; }
 
 template <class T>
 void withFont(TComponent &component, Loader &loader, const LayoutValue &value,
@@ -191,7 +199,9 @@ void addFontSettings(std::map<std::string, Setter, std::less<>> &settings)
 template <class T>
 void addPositionSettings(std::map<std::string, Setter, std::less<>> &settings)
 {
-    settings["Left"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<T &>(c).SetLeft(l.integer(v)); };
+    settings["Left"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<T &>(c).SetLeft(l.integer(v));
+    };
     settings["Top"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<T &>(c).SetTop(l.integer(v)); };
 }
 
@@ -199,8 +209,12 @@ template <class T>
 void addBoundsSettings(std::map<std::string, Setter, std::less<>> &settings)
 {
     addPositionSettings<T>(settings);
-    settings["Width"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<T &>(c).SetWidth(l.integer(v)); };
-    settings["Height"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<T &>(c).SetHeight(l.integer(v)); };
+    settings["Width"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<T &>(c).SetWidth(l.integer(v));
+    };
+    settings["Height"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<T &>(c).SetHeight(l.integer(v));
+    };
 }
 
 ComponentClass formClass()
@@ -209,17 +223,26 @@ ComponentClass formClass()
     auto &s = form.settings;
     addPositionSettings<TForm>(s);
     addFontSettings<TForm>(s);
-    s["ClientWidth"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetClientWidth(l.integer(v)); };
-    s["ClientHeight"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetClientHeight(l.integer(v)); };
-    s["Caption"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetCaption(l.string(v)); };
+    s["ClientWidth"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<TForm &>(c).SetClientWidth(l.integer(v));
+    };
+    s["ClientHeight"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<TForm &>(c).SetClientHeight(l.integer(v));
+    };
+    s["Caption"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<TForm &>(c).SetCaption(l.string(v));
+    };
     s["Color"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetColor(l.color(v)); };
     s["BorderStyle"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
         static constexpr std::pair<const char *, TFormBorderStyle> kNames[] = {
-            {"bsNone", TFormBorderStyle::bsNone}, {"bsSingle", TFormBorderStyle::bsSingle},
+            {"bsNone", TFormBorderStyle::bsNone},
+            {"bsSingle", TFormBorderStyle::bsSingle},
             {"bsSizeable", TFormBorderStyle::bsSizeable}};
         static_cast<TForm &>(c).SetBorderStyle(l.choice(v, kNames));
     };
-    s["Menu"] = [](Loader &l, TComponent &c, const LayoutValue &v) { static_cast<TForm &>(c).SetMenu(l.component<TMainMenu>(v)); };
+    s["Menu"] = [](Loader &l, TComponent &c, const LayoutValue &v) {
+        static_cast<TForm &>(c).SetMenu(l.component<TMainMenu>(v));
+    };
     // Design-time facts: the density and text height the layout was made for
     // (Qt does the scaling), and the order of OnCreate, which here always
     // runs after the whole layout is loaded.
@@ -240,8 +263,10 @@ const std::map<std::string, ComponentClass, std::less<>> &componentClasses()
         addBoundsSettings<TRichEdit>(c["TRichEdit"].settings);
         c["TRichEdit"].settings["ScrollBars"] = [](Loader &l, TComponent &comp, const LayoutValue &v) {
             static constexpr std::pair<const char *, TScrollStyle> kNames[] = {
-                {"ssNone", TScrollStyle::ssNone}, {"ssHorizontal", TScrollStyle::ssHorizontal},
-                {"ssVertical", TScrollStyle::ssVertical}, {"ssBoth", TScrollStyle::ssBoth}};
+                {"ssNone", TScrollStyle::ssNone},
+                {"ssHorizontal", TScrollStyle::ssHorizontal},
+                {"ssVertical", TScrollStyle::ssVertical},
+                {"ssBoth", TScrollStyle::ssBoth}};
             static_cast<TRichEdit &>(comp).SetScrollBars(l.choice(v, kNames));
         };
         c["TRichEdit"].settings["TabOrder"] = [](Loader &l, TComponent &comp, const LayoutValue &v) {
@@ -397,8 +422,8 @@ void Loader::bindEvent(const LayoutSetting &setting, TComponent &component)
     const QByteArray signature = QByteArray::fromStdString(setting.value.name) + "(TObject*)";
     const int index = form_.metaObject()->indexOfSlot(signature.constData());
     if (index < 0)
-        fail(setting.line, setting.name + ": no handler \"" + setting.value.name + "\" in " +
-                               form_.metaObject()->className());
+        fail(setting.line,
+             setting.name + ": no handler \"" + setting.value.name + "\" in " + form_.metaObject()->className());
     event->Bind(&form_, index);
 }
 

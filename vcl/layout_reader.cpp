@@ -9,7 +9,7 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::string &source) : text_(text), source_(source) {}
+    Parser(std::string_view text, const std::string &source) : text_(text), source_(source) { }
 
     LayoutObject document()
     {
@@ -26,8 +26,8 @@ public:
 private:
     [[noreturn]] void fail(const std::string &what) const
     {
-        throw ELayoutError(QString::fromStdString(source_ + ", line " + std::to_string(line_number_) + ": " + what)
-                               .toStdU16String());
+        throw ELayoutError(
+            QString::fromStdString(source_ + ", line " + std::to_string(line_number_) + ": " + what).toStdU16String());
     }
 
     // The next line that is not blank or a comment, trimmed.
@@ -89,8 +89,8 @@ private:
             else
                 object.settings.push_back(setting(line));
         }
-        fail("the object " + object.name + " (" + object.class_name + ") opened on line " +
-             std::to_string(object.line) + " is not closed");
+        fail("the object " + object.name + " (" + object.class_name + ") opened on line " + std::to_string(object.line)
+             + " is not closed");
     }
 
     LayoutObject childObject(std::string_view line)
@@ -180,7 +180,4 @@ private:
 
 } // namespace
 
-LayoutObject readLayout(std::string_view text, const std::string &source)
-{
-    return Parser(text, source).document();
-}
+LayoutObject readLayout(std::string_view text, const std::string &source) { return Parser(text, source).document(); }

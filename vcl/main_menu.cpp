@@ -1,3 +1,3 @@
 #include "vcl/main_menu.h"
 
-TMainMenu::TMainMenu(TComponent *owner) : TComponent(owner) {}
+TMainMenu::TMainMenu(TComponent *owner) : TComponent(owner) { }

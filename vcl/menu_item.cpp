@@ -1,8 +1,5 @@
 #include "vcl/menu_item.h"
 
-TMenuItem::TMenuItem(TComponent *owner) : TComponent(owner) {}
+TMenuItem::TMenuItem(TComponent *owner) : TComponent(owner) { }
 
-void TMenuItem::Click()
-{
-    OnClick(this);
-}
+void TMenuItem::Click() { OnClick(this); }

@@ -19,10 +19,7 @@ void TNotifyEvent::Bind(QObject *target, int method_index)
     handler_ = std::make_unique<Handler>(Handler{target, target->metaObject()->method(method_index)});
 }
 
-bool TNotifyEvent::IsBound() const
-{
-    return handler_ && handler_->target;
-}
+bool TNotifyEvent::IsBound() const { return handler_ && handler_->target; }
 
 void TNotifyEvent::operator()(TObject *sender) const
 {

@@ -15,10 +15,7 @@ TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, std::make_unique<Priva
 
 TRichEdit::~TRichEdit() = default;
 
-RichEditWidget *TRichEdit::editor() const
-{
-    return static_cast<RichEditWidget *>(d().widget.data());
-}
+RichEditWidget *TRichEdit::editor() const { return static_cast<RichEditWidget *>(d().widget.data()); }
 
 void TRichEdit::SetFocus()
 {

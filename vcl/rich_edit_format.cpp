@@ -1,8 +1,8 @@
 // The editor's wrap mode and font.
 #include "vcl/rich_edit.h"
 
-#include "vcl/internal/qt_font.h"
 #include "editor/rich_edit_widget.h"
+#include "vcl/internal/qt_font.h"
 
 #include <QTextDocument>
 
@@ -22,10 +22,7 @@ void setTextColor(QTextEdit &edit, const QColor &color)
 
 } // namespace
 
-bool TRichEdit::WordWrap() const
-{
-    return editor()->lineWrapMode() != QTextEdit::NoWrap;
-}
+bool TRichEdit::WordWrap() const { return editor()->lineWrapMode() != QTextEdit::NoWrap; }
 
 // The switch happens in place: the editor keeps its QTextDocument, so the
 // text, every character and paragraph format and Modified() (the document's

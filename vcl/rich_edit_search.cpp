@@ -24,7 +24,7 @@ int TRichEdit::SelLength() const
     const QTextCursor cursor = editor()->textCursor();
     const QTextDocument &document = *editor()->document();
     return TextIndex::textPosition(document, cursor.selectionEnd())
-        - TextIndex::textPosition(document, cursor.selectionStart());
+           - TextIndex::textPosition(document, cursor.selectionStart());
 }
 
 void TRichEdit::SetSelStart(int position)
@@ -40,8 +40,7 @@ void TRichEdit::SetSelLength(int length)
 {
     const QTextDocument &document = *editor()->document();
     const long long start = SelStart();
-    const auto end = static_cast<int>(
-        std::clamp<long long>(start + length, 0, TextIndex::textLength(document)));
+    const auto end = static_cast<int>(std::clamp<long long>(start + length, 0, TextIndex::textLength(document)));
     QTextCursor cursor = editor()->textCursor();
     cursor.setPosition(TextIndex::documentPosition(document, static_cast<int>(start)));
     cursor.setPosition(TextIndex::documentPosition(document, end), QTextCursor::KeepAnchor);
@@ -51,8 +50,7 @@ void TRichEdit::SetSelLength(int length)
 
 int TRichEdit::FindText(const String &text, int start, int length, TSearchTypes options)
 {
-    return textIndex().find(text, start, length, (options & stMatchCase) != 0,
-                            (options & stWholeWord) != 0);
+    return textIndex().find(text, start, length, (options & stMatchCase) != 0, (options & stWholeWord) != 0);
 }
 
 // Created on first use and again whenever the editor shows another document.

@@ -7,7 +7,7 @@ class TRichEdit;
 
 class TRichEditStrings {
 public:
-    explicit TRichEditStrings(TRichEdit &owner) : owner_(owner) {}
+    explicit TRichEditStrings(TRichEdit &owner) : owner_(owner) { }
 
     // Empties the editor; nothing else changes (not the text limit).
     void Clear();

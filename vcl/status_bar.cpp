@@ -18,4 +18,4 @@ QStatusBar *createBar()
 
 } // namespace
 
-TStatusBar::TStatusBar(TComponent *owner) : TControl(owner, std::make_unique<Private>(createBar())) {}
+TStatusBar::TStatusBar(TComponent *owner) : TControl(owner, std::make_unique<Private>(createBar())) { }

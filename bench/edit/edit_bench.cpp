@@ -65,13 +65,9 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
 }
 
 // About `bytes` bytes of lines of Polish words, some sixty characters each.
-QByteArray documentText(qint64 bytes)
-{
-    return polishLines(bytes, 14);
-}
+QByteArray documentText(qint64 bytes) { return polishLines(bytes, 14); }
 
-void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-             const QString &text = {})
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
@@ -199,20 +195,14 @@ public:
     }
 
 private:
-    void load(const QString &path)
-    {
-        form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String());
-    }
+    void load(const QString &path) { form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String()); }
 
     std::function<void()> at(int position)
     {
         return [this, position] { form_->RichEdit1->SetSelStart(position); };
     }
 
-    bool caretShown() const
-    {
-        return editor_->viewport()->rect().intersects(editor_->cursorRect());
-    }
+    bool caretShown() const { return editor_->viewport()->rect().intersects(editor_->cursorRect()); }
 
     bool with_peer_;
     TForm1 *form_ = nullptr;

@@ -11,8 +11,8 @@
 // Usage: find_bench [MEGABYTES...]   (default: 10 50)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
-#include "forms/Unit1.h"
 #include "bench/support/polish_lines.h"
+#include "forms/Unit1.h"
 #include "vcl/application.h"
 #include "vcl/internal/form_window.h"
 
@@ -139,10 +139,9 @@ public:
         std::printf("  background layout after loading %9.1f ms   (longest event step %d ms)\n", layout, longest_step);
         std::printf("  first press after it            %9.1f ms\n", laid_out);
         std::printf("  press, match at the end          %9.1f ms\n", press);
-        std::printf("  memmem over the same text        %9.1f ms   press / memmem = %.2f (goal <= 3)\n",
-                    mem, press / mem);
-        std::printf("  grep -c -F on the same file      %9.1f ms   press / grep = %.2f\n", grep,
-                    press / grep);
+        std::printf("  memmem over the same text        %9.1f ms   press / memmem = %.2f (goal <= 3)\n", mem,
+                    press / mem);
+        std::printf("  grep -c -F on the same file      %9.1f ms   press / grep = %.2f\n", grep, press / grep);
         std::printf("  typing one character at the top  %9.1f ms\n", typing);
         std::printf("  press right after it             %9.1f ms   after typing / press = %.2f (goal <= 2)\n",
                     after_typing, after_typing / press);
@@ -152,10 +151,7 @@ public:
 private:
     QDialog *dialog() const { return FormWindow::of(*form_).findChild<QDialog *>(); }
 
-    void load(const QString &path)
-    {
-        form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String());
-    }
+    void load(const QString &path) { form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String()); }
 
     // Runs the event loop until the editor has laid out the last paragraph
     // (it lays the document out in order, a step at each pass of the loop);

@@ -10,12 +10,12 @@
 struct PeerFigures {
     std::optional<double> seconds; // until the title showed the file
     bool timed_out = false;
-    long peak_kib = 0;             // the editor's peak resident memory, 0 when unknown
+    long peak_kib = 0; // the editor's peak resident memory, 0 when unknown
 };
 
 struct DesktopPeer {
-    const char *name;        // as printed
-    const char *executable;  // looked up on PATH
+    const char *name;       // as printed
+    const char *executable; // looked up on PATH
 
     bool installed() const;
     // Starts the editor on `file` under Xvfb, waits until a window titled

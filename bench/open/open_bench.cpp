@@ -71,8 +71,8 @@ bool writeFile(const QString &path, const std::string &bytes)
 void printOurs(const char *kind, int mib, const OpenFigures &f)
 {
     const double per_char = 1024.0 / double(f.characters);
-    std::printf("%-4s %4d MB  load %6.3f s  shown+editable %6.3f s  save %6.3f s (%.2f times opening)\n", kind,
-                mib, f.load_seconds, f.shown_seconds, f.save_seconds, f.save_seconds / f.shown_seconds);
+    std::printf("%-4s %4d MB  load %6.3f s  shown+editable %6.3f s  save %6.3f s (%.2f times opening)\n", kind, mib,
+                f.load_seconds, f.shown_seconds, f.save_seconds, f.save_seconds / f.shown_seconds);
     std::printf("               %ld characters; peak open %ld MB (%.2f bytes/char), with saving %ld MB (%.2f)\n",
                 f.characters, f.open_peak_kib / 1024, double(f.open_peak_kib) * per_char, f.peak_kib / 1024,
                 double(f.peak_kib) * per_char);
@@ -108,9 +108,8 @@ void runRtf(const Options &options, const QString &program, const QDir &dir)
             if (!isInstalled(others[i]))
                 continue;
             bool timed_out = false;
-            const std::optional<double> seconds = timeConversion(others[i], file.toStdString(),
-                                                                 dir.path().toStdString(), options.other_timeout,
-                                                                 &timed_out);
+            const std::optional<double> seconds = timeConversion(
+                others[i], file.toStdString(), dir.path().toStdString(), options.other_timeout, &timed_out);
             printPeer(others[i].name, seconds, timed_out, figures.shown_seconds, options.other_timeout);
         }
         std::fflush(stdout);

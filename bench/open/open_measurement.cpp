@@ -100,8 +100,8 @@ bool measureInChild(const QString &program, const QString &file, const QString &
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 7 && words[0] == "figures") {
-            figures = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble(), words[4].toLong(),
-                       words[5].toLong(), words[6].toLong()};
+            figures = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble(),
+                       words[4].toLong(),   words[5].toLong(),   words[6].toLong()};
             return true;
         }
     }

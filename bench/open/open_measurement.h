@@ -5,12 +5,12 @@
 #include <QString>
 
 struct OpenFigures {
-    double load_seconds = 0;   // LoadFromFile alone
-    double shown_seconds = 0;  // from LoadFromFile until the text is shown and a typed key is in it
-    double save_seconds = 0;   // SaveToFile of the same document
-    long open_peak_kib = 0;    // the process's peak resident memory (VmHWM) once shown and edited
-    long peak_kib = 0;         // the same after saving too
-    long characters = 0;       // characters of the document, paragraph breaks counted once
+    double load_seconds = 0;  // LoadFromFile alone
+    double shown_seconds = 0; // from LoadFromFile until the text is shown and a typed key is in it
+    double save_seconds = 0;  // SaveToFile of the same document
+    long open_peak_kib = 0;   // the process's peak resident memory (VmHWM) once shown and edited
+    long peak_kib = 0;        // the same after saving too
+    long characters = 0;      // characters of the document, paragraph breaks counted once
 };
 
 // Opens `file` in a TRichEdit shown in a window, types a key, saves the

@@ -7,9 +7,10 @@
 namespace {
 
 constexpr std::string_view kWords[] = {
-    "zażółć", "gęślą", "jaźń", "edytor", "tekstu", "pięć", "żółtych", "źdźbeł", "w", "i", "na", "który",
-    "dokument", "zapisuje", "się", "błąd", "świat", "mój", "pięknie", "długo", "Polska", "łódź", "książka",
-    "również", "szybko", "źródło", "czyta", "okno", "plik", "że", "to", "jest", "był", "przez", "dla",
+    "zażółć",  "gęślą", "jaźń",   "edytor",   "tekstu",   "pięć",    "żółtych", "źdźbeł", "w",
+    "i",       "na",    "który",  "dokument", "zapisuje", "się",     "błąd",    "świat",  "mój",
+    "pięknie", "długo", "Polska", "łódź",     "książka",  "również", "szybko",  "źródło", "czyta",
+    "okno",    "plik",  "że",     "to",       "jest",     "był",     "przez",   "dla",
 };
 
 } // namespace

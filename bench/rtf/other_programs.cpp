@@ -21,7 +21,8 @@ std::string quoted(const std::filesystem::path &path)
     return out + "'";
 }
 
-std::string commandLine(const OtherProgram &program, const std::filesystem::path &file, const std::filesystem::path &dir)
+std::string commandLine(const OtherProgram &program, const std::filesystem::path &file,
+                        const std::filesystem::path &dir)
 {
     std::string name = program.executable;
     if (name == "unrtf")
@@ -29,8 +30,8 @@ std::string commandLine(const OtherProgram &program, const std::filesystem::path
     if (name == "abiword")
         return "abiword --to=txt --to-name=" + quoted(dir / "abiword.txt") + ' ' + quoted(file);
     // A private profile, so that a running LibreOffice or a parallel run does not interfere.
-    return "soffice --headless -env:UserInstallation=file://" + (dir / "lo-profile").string() +
-           " --convert-to txt:Text --outdir " + quoted(dir) + ' ' + quoted(file);
+    return "soffice --headless -env:UserInstallation=file://" + (dir / "lo-profile").string()
+           + " --convert-to txt:Text --outdir " + quoted(dir) + ' ' + quoted(file);
 }
 
 } // namespace
@@ -50,8 +51,8 @@ bool isInstalled(const OtherProgram &program)
 std::optional<double> timeConversion(const OtherProgram &program, const std::filesystem::path &rtf_file,
                                      const std::filesystem::path &work_dir, int timeout_seconds, bool *timed_out)
 {
-    std::string command = "timeout " + std::to_string(timeout_seconds) + ' ' +
-                          commandLine(program, rtf_file, work_dir) + " >/dev/null 2>&1";
+    std::string command = "timeout " + std::to_string(timeout_seconds) + ' ' + commandLine(program, rtf_file, work_dir)
+                          + " >/dev/null 2>&1";
     auto start = std::chrono::steady_clock::now();
     int status = std::system(command.c_str());
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

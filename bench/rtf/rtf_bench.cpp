@@ -161,9 +161,15 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
     double input_mb = rtf.size() / kMegabyte;
     int rounds = 5;
 
-    double parse_s = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(rtf, sink); });
+    double parse_s = bestSeconds(rounds, [&] {
+        CountingSink sink;
+        rtf::read(rtf, sink);
+    });
     rtf::Document document;
-    double read_s = bestSeconds(rounds, [&] { document = rtf::Document(); rtf::read(rtf, document); });
+    double read_s = bestSeconds(rounds, [&] {
+        document = rtf::Document();
+        rtf::read(rtf, document);
+    });
     std::string written;
     double write_s = bestSeconds(rounds, [&] { written = rtf::write(document); });
 
@@ -191,7 +197,8 @@ void benchOneSize(int size_mb, const Options &options, const std::filesystem::pa
         bool timed_out = false;
         std::optional<double> seconds = timeConversion(program, file, dir, options.timeout_seconds, &timed_out);
         if (seconds)
-            std::printf("  %-24s: %8.2f s = %7.1f times our reading time\n", program.name, *seconds, *seconds / parse_s);
+            std::printf("  %-24s: %8.2f s = %7.1f times our reading time\n", program.name, *seconds,
+                        *seconds / parse_s);
         else if (timed_out)
             std::printf("  %-24s: over %d s = over %.0f times our reading time\n", program.name,
                         options.timeout_seconds, options.timeout_seconds / parse_s);
@@ -209,8 +216,14 @@ void benchLargeTables(int entries)
     const std::string once = manyFontsAndColoursRtf(entries);
     const std::string twice = manyFontsAndColoursRtf(2 * entries);
     const int rounds = 5;
-    double read_once = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(once, sink); });
-    double read_twice = bestSeconds(rounds, [&] { CountingSink sink; rtf::read(twice, sink); });
+    double read_once = bestSeconds(rounds, [&] {
+        CountingSink sink;
+        rtf::read(once, sink);
+    });
+    double read_twice = bestSeconds(rounds, [&] {
+        CountingSink sink;
+        rtf::read(twice, sink);
+    });
     rtf::Document document_once, document_twice;
     rtf::read(once, document_once);
     rtf::read(twice, document_twice);

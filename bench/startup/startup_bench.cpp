@@ -39,8 +39,8 @@ constexpr std::chrono::seconds kStartTimeout{30};
 constexpr std::chrono::seconds kStopTimeout{5};
 
 struct Options {
-    int runs = 20;   // measured runs per program
-    int warmup = 2;  // runs per program before measuring, not counted (caches, first-run set-up)
+    int runs = 20;  // measured runs per program
+    int warmup = 2; // runs per program before measuring, not counted (caches, first-run set-up)
     std::vector<std::string> programs;
 };
 
@@ -48,11 +48,10 @@ struct Summary {
     double median_ms, mean_ms, min_ms, max_ms;
 };
 
-[[noreturn]] void fail(const std::string &message) {
-    throw std::runtime_error(message);
-}
+[[noreturn]] void fail(const std::string &message) { throw std::runtime_error(message); }
 
-Options parse_options(int argc, char **argv) {
+Options parse_options(int argc, char **argv)
+{
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -71,7 +70,8 @@ Options parse_options(int argc, char **argv) {
 }
 
 // Starts the program with no arguments; returns its process id.
-pid_t launch(const std::string &program) {
+pid_t launch(const std::string &program)
+{
     const pid_t pid = fork();
     if (pid < 0)
         fail(std::string("fork: ") + std::strerror(errno));
@@ -84,7 +84,8 @@ pid_t launch(const std::string &program) {
 }
 
 // Ends the program: SIGTERM, then SIGKILL if it lingers; reaps it.
-void stop(pid_t pid) {
+void stop(pid_t pid)
+{
     kill(pid, SIGTERM);
     const auto deadline = Clock::now() + kStopTimeout;
     while (Clock::now() < deadline) {
@@ -98,7 +99,8 @@ void stop(pid_t pid) {
 
 // Waits for the next top-level window to be mapped. Returns false when the
 // time runs out or the program ends first.
-bool wait_for_mapped_window(Display *display, pid_t pid, Clock::time_point deadline) {
+bool wait_for_mapped_window(Display *display, pid_t pid, Clock::time_point deadline)
+{
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (Clock::now() < deadline) {
         while (XPending(display) > 0) {
@@ -115,8 +117,9 @@ bool wait_for_mapped_window(Display *display, pid_t pid, Clock::time_point deadl
 }
 
 // One start of the program; returns the milliseconds to its shown window.
-double measure_once(Display *display, const std::string &program) {
-    XSync(display, True);  // forget any events of earlier runs
+double measure_once(Display *display, const std::string &program)
+{
+    XSync(display, True); // forget any events of earlier runs
     const auto start = Clock::now();
     const pid_t pid = launch(program);
     const bool shown = wait_for_mapped_window(display, pid, start + kStartTimeout);
@@ -127,7 +130,8 @@ double measure_once(Display *display, const std::string &program) {
     return std::chrono::duration<double, std::milli>(shown_at - start).count();
 }
 
-Summary summarize(std::vector<double> times) {
+Summary summarize(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     const std::size_t n = times.size();
     const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
@@ -136,18 +140,17 @@ Summary summarize(std::vector<double> times) {
 }
 
 // The program's file name without its folder, as the report names it.
-std::string short_name(const std::string &program) {
-    return program.substr(program.find_last_of('/') + 1);
-}
+std::string short_name(const std::string &program) { return program.substr(program.find_last_of('/') + 1); }
 
-void print_report(const Options &options, const std::vector<Summary> &summaries) {
+void print_report(const Options &options, const std::vector<Summary> &summaries)
+{
     std::printf("Start-up to a shown window under Xvfb, %d runs each (after %d warm-up runs), milliseconds\n",
                 options.runs, options.warmup);
     std::printf("%-40s %9s %9s %9s %9s\n", "program", "median", "mean", "min", "max");
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const Summary &s = summaries[i];
-        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f\n", short_name(options.programs[i]).c_str(), s.median_ms,
-                    s.mean_ms, s.min_ms, s.max_ms);
+        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f\n", short_name(options.programs[i]).c_str(), s.median_ms, s.mean_ms,
+                    s.min_ms, s.max_ms);
     }
     for (std::size_t i = 1; i < summaries.size(); ++i)
         std::printf("ratio of medians %s / %s: %.2f (below 1: the first starts faster)\n",
@@ -155,7 +158,8 @@ void print_report(const Options &options, const std::vector<Summary> &summaries)
                     summaries[0].median_ms / summaries[i].median_ms);
 }
 
-void run(const Options &options) {
+void run(const Options &options)
+{
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr)
         fail("cannot open the X display (is DISPLAY set?)");
@@ -180,9 +184,10 @@ void run(const Options &options) {
     print_report(options, summaries);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     try {
         run(parse_options(argc, argv));
         return 0;

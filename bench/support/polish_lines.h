@@ -8,8 +8,8 @@
 
 inline QByteArray polishLines(qint64 bytes, int words_per_line)
 {
-    static const char *const kWords[] = {"ala", "ma", "kota", "a", "kot", "ma", "ale", "pies",
-                                        "nie", "ma", "nic", "w", "domu", "jest", "cicho"};
+    static const char *const kWords[] = {"ala", "ma", "kota", "a", "kot",  "ma",   "ale",  "pies",
+                                         "nie", "ma", "nic",  "w", "domu", "jest", "cicho"};
     QByteArray text;
     text.reserve(bytes + 64);
     unsigned state = 12345;

@@ -44,9 +44,9 @@ std::string formattedRtf(std::size_t bytes)
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Times New Roman;}"
                       "{\\f1\\fnil\\fcharset238 Arial;}{\\f2\\fnil\\fcharset238 Courier New;}}"
                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\\f0\\fs20 ";
-    static const char *const kRuns[] = {"{\\b pogrubione s\\'b3owa} ", "zwyk\\'b3y tekst akapitu ",
-                                       "{\\i\\cf1 kursywa w kolorze} ", "{\\f1\\fs28 wi\\'eaksze litery} ",
-                                       "{\\ul\\cf2 podkre\\'9clone} ", "{\\f2 kod programu} "};
+    static const char *const kRuns[] = {"{\\b pogrubione s\\'b3owa} ",   "zwyk\\'b3y tekst akapitu ",
+                                        "{\\i\\cf1 kursywa w kolorze} ", "{\\f1\\fs28 wi\\'eaksze litery} ",
+                                        "{\\ul\\cf2 podkre\\'9clone} ",  "{\\f2 kod programu} "};
     std::size_t paragraph = 0;
     while (rtf.size() < bytes) {
         const int words = paragraph % 50 == 0 ? 120 : 12;
@@ -58,10 +58,7 @@ std::string formattedRtf(std::size_t bytes)
     return rtf + "}\r\n";
 }
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // Runs `step`, then handles the events it posted, then lays the document
 // out to its end.

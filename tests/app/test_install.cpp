@@ -18,7 +18,8 @@ const QString kIcon = QStringLiteral("share/icons/hicolor/32x32/apps/wertyk.png"
 
 // Runs a program to its end; returns its exit code, or -1 when it did not
 // start or crashed, with what it printed in `output`.
-int runProgram(const QString &program, const QStringList &arguments, QString *output) {
+int runProgram(const QString &program, const QStringList &arguments, QString *output)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -30,7 +31,8 @@ int runProgram(const QString &program, const QStringList &arguments, QString *ou
 }
 
 // The keys of the "[Desktop Entry]" group, with their values as written.
-QMap<QString, QString> readDesktopEntry(const QString &path) {
+QMap<QString, QString> readDesktopEntry(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -46,7 +48,7 @@ QMap<QString, QString> readDesktopEntry(const QString &path) {
     return keys;
 }
 
-}  // namespace
+} // namespace
 
 class TestInstall : public QObject {
     Q_OBJECT
@@ -66,24 +68,27 @@ private:
     QString installed(const QString &relative) const { return prefix_.filePath(relative); }
 };
 
-void TestInstall::initTestCase() {
+void TestInstall::initTestCase()
+{
     QVERIFY(prefix_.isValid());
     QString output;
-    const int status = runProgram(QStringLiteral(WERTYK_CMAKE_COMMAND),
-                                  {QStringLiteral("--install"), QStringLiteral(WERTYK_BUILD_DIR),
-                                   QStringLiteral("--prefix"), prefix_.path()},
-                                  &output);
+    const int status = runProgram(
+        QStringLiteral(WERTYK_CMAKE_COMMAND),
+        {QStringLiteral("--install"), QStringLiteral(WERTYK_BUILD_DIR), QStringLiteral("--prefix"), prefix_.path()},
+        &output);
     QVERIFY2(status == 0, qPrintable(QStringLiteral("cmake --install failed:\n") + output));
 }
 
-void TestInstall::installsProgramEntryAndIcon() {
+void TestInstall::installsProgramEntryAndIcon()
+{
     const QFileInfo program(installed(kProgram));
     QVERIFY2(program.isFile() && program.isExecutable(), qPrintable(program.filePath()));
     QVERIFY2(QFileInfo(installed(kDesktopEntry)).isFile(), qPrintable(kDesktopEntry));
     QVERIFY2(QFileInfo(installed(kIcon)).isFile(), qPrintable(kIcon));
 }
 
-void TestInstall::iconIs32By32In16Colours() {
+void TestInstall::iconIs32By32In16Colours()
+{
     const QImage icon(installed(kIcon));
     QVERIFY2(!icon.isNull(), "the installed icon is not a readable PNG");
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -91,18 +96,26 @@ void TestInstall::iconIs32By32In16Colours() {
              qPrintable(QStringLiteral("%1 palette entries").arg(icon.colorCount())));
 }
 
-void TestInstall::desktopEntryKey_data() {
+void TestInstall::desktopEntryKey_data()
+{
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("type") << "Type" << "Application";
-    QTest::newRow("name") << "Name" << "Wertyk";
-    QTest::newRow("Polish name") << "Name[pl]" << "Wertyk";
-    QTest::newRow("icon") << "Icon" << "wertyk";
-    QTest::newRow("no terminal") << "Terminal" << "false";
-    QTest::newRow("categories") << "Categories" << "Utility;TextEditor;";
+    QTest::newRow("type") << "Type"
+                          << "Application";
+    QTest::newRow("name") << "Name"
+                          << "Wertyk";
+    QTest::newRow("Polish name") << "Name[pl]"
+                                 << "Wertyk";
+    QTest::newRow("icon") << "Icon"
+                          << "wertyk";
+    QTest::newRow("no terminal") << "Terminal"
+                                 << "false";
+    QTest::newRow("categories") << "Categories"
+                                << "Utility;TextEditor;";
 }
 
-void TestInstall::desktopEntryKey() {
+void TestInstall::desktopEntryKey()
+{
     QFETCH(QString, key);
     QFETCH(QString, value);
     const auto keys = readDesktopEntry(installed(kDesktopEntry));
@@ -110,7 +123,8 @@ void TestInstall::desktopEntryKey() {
     QCOMPARE(keys.value(key), value);
 }
 
-void TestInstall::desktopEntryHasCommentsInBothLanguages() {
+void TestInstall::desktopEntryHasCommentsInBothLanguages()
+{
     const auto keys = readDesktopEntry(installed(kDesktopEntry));
     QVERIFY2(!keys.value(QStringLiteral("Comment")).isEmpty(), "no English comment");
     QVERIFY2(!keys.value(QStringLiteral("Comment[pl]")).isEmpty(), "no Polish comment");
@@ -119,13 +133,15 @@ void TestInstall::desktopEntryHasCommentsInBothLanguages() {
 
 // The program reads no command line, so the menu must not offer to open files
 // with it: no field code (%f, %U, ...) and nothing but the program's name.
-void TestInstall::desktopEntryHasNoFileArgument() {
+void TestInstall::desktopEntryHasNoFileArgument()
+{
     const auto keys = readDesktopEntry(installed(kDesktopEntry));
     QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("wertyk"));
     QVERIFY(!keys.contains(QStringLiteral("MimeType")));
 }
 
-void TestInstall::desktopEntryValidates() {
+void TestInstall::desktopEntryValidates()
+{
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");

@@ -1,15 +1,16 @@
-// Reading files into documents and saving documents, with every failure, and neither the editor's document nor the old file lost.
-#include "file_failure.h"
-#include "tests/support/files.h"
-#include "rtf/document.h"
+// Reading files into documents and saving documents, with every failure, and neither the editor's document nor the old
+// file lost.
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
 #include "editor/document_file.h"
+#include "file_failure.h"
+#include "rtf/document.h"
+#include "tests/support/files.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <csignal>
@@ -139,7 +140,8 @@ void TestDocumentFile::opens_data()
     QTest::newRow("RTF without extension") << "doc" << kSmallRtf << "plain bold end\nsecond" << true;
     QTest::newRow("RTF after blanks and a byte-order mark")
         << "doc.rtf" << QByteArray("\xEF\xBB\xBF \r\n" + kSmallRtf) << "plain bold end\nsecond" << true;
-    QTest::newRow("plain text under .rtf") << "doc.rtf" << QByteArray("plain bold\r\nend") << "plain bold\nend" << false;
+    QTest::newRow("plain text under .rtf")
+        << "doc.rtf" << QByteArray("plain bold\r\nend") << "plain bold\nend" << false;
     QTest::newRow("damaged RTF is read as far as it goes")
         << "doc.rtf" << QByteArray("{\\rtf1 plain {\\b bold") << "plain bold" << true;
     QTest::newRow("not quite RTF shows its control words")
@@ -186,10 +188,14 @@ void TestDocumentFile::openFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "missing.rtf" << "No such file or directory";
-    QTest::newRow("missing folder") << "nowhere/doc.rtf" << "No such file or directory";
-    QTest::newRow("a folder") << "folder" << "Is a directory";
-    QTest::newRow("below a file") << "file.txt/doc.rtf" << "Not a directory";
+    QTest::newRow("missing file") << "missing.rtf"
+                                  << "No such file or directory";
+    QTest::newRow("missing folder") << "nowhere/doc.rtf"
+                                    << "No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "Is a directory";
+    QTest::newRow("below a file") << "file.txt/doc.rtf"
+                                  << "Not a directory";
 }
 
 void TestDocumentFile::openFailures()
@@ -281,10 +287,14 @@ void TestDocumentFile::saveFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only file") << "readonly.rtf" << "Permission denied";
-    QTest::newRow("missing folder") << "nowhere/doc.rtf" << "No such file or directory";
-    QTest::newRow("a folder's name") << "folder" << "Is a directory";
-    QTest::newRow("below a file") << "readonly.rtf/doc.rtf" << "Not a directory";
+    QTest::newRow("read-only file") << "readonly.rtf"
+                                    << "Permission denied";
+    QTest::newRow("missing folder") << "nowhere/doc.rtf"
+                                    << "No such file or directory";
+    QTest::newRow("a folder's name") << "folder"
+                                     << "Is a directory";
+    QTest::newRow("below a file") << "readonly.rtf/doc.rtf"
+                                  << "Not a directory";
 }
 
 void TestDocumentFile::saveFailures()

@@ -1,8 +1,8 @@
 // Formats through a QTextDocument and back: what the RTF reader reports goes
 // into a document by DocumentBuilder and comes out of exportDocument the same.
-#include "rtf/document.h"
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
+#include "rtf/document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTest>
@@ -98,7 +98,7 @@ void TestDocumentFormats::roundTrip_data()
         rtf::ParaFormat centred, indented, spaced;
         centred.alignment = rtf::Alignment::Center;
         indented.left_indent = 720;
-        indented.right_indent = 1;       // one twip must survive the pixel units
+        indented.right_indent = 1; // one twip must survive the pixel units
         indented.first_line_indent = -360;
         spaced.alignment = rtf::Alignment::Justify;
         spaced.space_before = 120;

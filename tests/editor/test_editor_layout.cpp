@@ -96,8 +96,14 @@ void compareLayouts(QTextDocument &ours, QTextDocument &qt)
         const QRectF qt_rect = qt.documentLayout()->blockBoundingRect(theirs);
         if (!sameRect(ours_rect, qt_rect))
             QFAIL(qPrintable(u"paragraph %1: %2,%3 %4x%5 instead of %6,%7 %8x%9"_qs.arg(block.blockNumber())
-                                 .arg(ours_rect.x()).arg(ours_rect.y()).arg(ours_rect.width()).arg(ours_rect.height())
-                                 .arg(qt_rect.x()).arg(qt_rect.y()).arg(qt_rect.width()).arg(qt_rect.height())));
+                                 .arg(ours_rect.x())
+                                 .arg(ours_rect.y())
+                                 .arg(ours_rect.width())
+                                 .arg(ours_rect.height())
+                                 .arg(qt_rect.x())
+                                 .arg(qt_rect.y())
+                                 .arg(qt_rect.width())
+                                 .arg(qt_rect.height())));
         QCOMPARE(block.layout()->lineCount(), theirs.layout()->lineCount());
         for (int i = 0; i < block.layout()->lineCount(); ++i)
             QVERIFY2(sameRect(block.layout()->lineAt(i).rect(), theirs.layout()->lineAt(i).rect()),
@@ -161,16 +167,32 @@ void TestEditorLayout::editsKeepPlacesExact()
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(u"\n"_qs + plainParagraphs(40));
     const std::vector<std::pair<const char *, std::function<void(QTextCursor &)>>> edits{
-        {"a character at the top", [](QTextCursor &c) { c.setPosition(0); c.insertText(u"x"_qs); }},
-        {"a word that rewraps", [](QTextCursor &c) { c.setPosition(30); c.insertText(u" wrapping words "_qs); }},
-        {"a paragraph break", [](QTextCursor &c) { c.setPosition(50); c.insertBlock(); }},
+        {"a character at the top",
+         [](QTextCursor &c) {
+             c.setPosition(0);
+             c.insertText(u"x"_qs);
+         }},
+        {"a word that rewraps",
+         [](QTextCursor &c) {
+             c.setPosition(30);
+             c.insertText(u" wrapping words "_qs);
+         }},
+        {"a paragraph break",
+         [](QTextCursor &c) {
+             c.setPosition(50);
+             c.insertBlock();
+         }},
         {"paragraphs removed",
          [](QTextCursor &c) {
              c.setPosition(10);
              c.setPosition(200, QTextCursor::KeepAnchor);
              c.removeSelectedText();
          }},
-        {"many paragraphs pasted", [](QTextCursor &c) { c.setPosition(5); c.insertText(plainParagraphs(150)); }},
+        {"many paragraphs pasted",
+         [](QTextCursor &c) {
+             c.setPosition(5);
+             c.insertText(plainParagraphs(150));
+         }},
         {"a format over paragraphs",
          [](QTextCursor &c) {
              c.setPosition(100);
@@ -180,7 +202,11 @@ void TestEditorLayout::editsKeepPlacesExact()
              format.setBottomMargin(9);
              c.mergeBlockFormat(format);
          }},
-        {"all undone", [](QTextCursor &c) { while (c.document()->isUndoAvailable()) c.document()->undo(); }},
+        {"all undone",
+         [](QTextCursor &c) {
+             while (c.document()->isUndoAvailable())
+                 c.document()->undo();
+         }},
     };
     for (const auto &[what, edit] : edits) {
         edit(cursor);

@@ -58,34 +58,29 @@ void TestPlainText::reads_data()
     QTest::newRow("LF CR is two breaks") << QByteArray("ab\n\rcd") << QStringList{u"ab"_qs, QString(), u"cd"_qs};
     QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\rd") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs};
     QTest::newRow("final LF gives an empty last paragraph") << QByteArray("ab\n") << QStringList{u"ab"_qs, QString()};
-    QTest::newRow("lone CR at the very end is a break")
-        << QByteArray("ab\r") << QStringList{u"ab"_qs, QString()};
-    QTest::newRow("only line breaks")
-        << QByteArray("\r\n\r\n\n\r") << QStringList{QString(), QString(), QString(), QString(), QString()};
-    QTest::newRow("UTF-8 Polish")
-        << QByteArray("Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84")
-        << QStringList{u"Zażółć gęślą jaźń"_qs};
-    QTest::newRow("windows-1250 Polish")
-        << QByteArray("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3 \x8C\x8F")
-        << QStringList{u"Zażółć gęślą jaźń ŁÓ ŚŹ"_qs};
-    QTest::newRow("UTF-8 and windows-1250 in one file")
-        << QByteArray("\xC5\xBC\xBF") << QStringList{u"żż"_qs};
+    QTest::newRow("lone CR at the very end is a break") << QByteArray("ab\r") << QStringList{u"ab"_qs, QString()};
+    QTest::newRow("only line breaks") << QByteArray("\r\n\r\n\n\r")
+                                      << QStringList{QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("UTF-8 Polish") << QByteArray(
+        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84")
+                                  << QStringList{u"Zażółć gęślą jaźń"_qs};
+    QTest::newRow("windows-1250 Polish") << QByteArray("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3 \x8C\x8F")
+                                         << QStringList{u"Zażółć gęślą jaźń ŁÓ ŚŹ"_qs};
+    QTest::newRow("UTF-8 and windows-1250 in one file") << QByteArray("\xC5\xBC\xBF") << QStringList{u"żż"_qs};
     QTest::newRow("four-byte UTF-8") << QByteArray("a\xF0\x9F\x98\x80z") << QStringList{u"a\U0001F600z"_qs};
     QTest::newRow("overlong form is two windows-1250 bytes")
         << QByteArray("\xC0\x80") << QStringList{u"\u0154\u20AC"_qs};
     QTest::newRow("UTF-16 surrogate in UTF-8 is not UTF-8")
         << QByteArray("\xED\xA0\x80") << QStringList{u"\u00ED\u00A0\u20AC"_qs};
-    QTest::newRow("sequence cut by a line break")
-        << QByteArray("\xC5\n") << QStringList{u"\u0139"_qs, QString()};
+    QTest::newRow("sequence cut by a line break") << QByteArray("\xC5\n") << QStringList{u"\u0139"_qs, QString()};
     QTest::newRow("sequence cut by the end of the file") << QByteArray("a\xE2\x82") << QStringList{u"a\u00E2\u201A"_qs};
     QTest::newRow("bytes windows-1250 leaves unassigned stay C1 characters")
         << QByteArray("\x81\x83\x88\x90\x98") << QStringList{u"\u0081\u0083\u0088\u0090\u0098"_qs};
-    QTest::newRow("NUL shows as the symbol for null")
-        << QByteArray("a\0b", 3) << QStringList{u"a\u2400b"_qs};
-    QTest::newRow("byte-order mark at the start is dropped")
-        << QByteArray("\xEF\xBB\xBF" "ab") << QStringList{u"ab"_qs};
-    QTest::newRow("byte-order mark later is kept")
-        << QByteArray("a\xEF\xBB\xBF") << QStringList{u"a\uFEFF"_qs};
+    QTest::newRow("NUL shows as the symbol for null") << QByteArray("a\0b", 3) << QStringList{u"a\u2400b"_qs};
+    QTest::newRow("byte-order mark at the start is dropped") << QByteArray("\xEF\xBB\xBF"
+                                                                           "ab")
+                                                             << QStringList{u"ab"_qs};
+    QTest::newRow("byte-order mark later is kept") << QByteArray("a\xEF\xBB\xBF") << QStringList{u"a\uFEFF"_qs};
     QTest::newRow("tab and other controls pass") << QByteArray("a\tb\x1B") << QStringList{u"a\tb\u001B"_qs};
 }
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString qs(const std::u16string &text)
-{
-    return QString::fromStdU16String(text);
-}
+QString qs(const std::u16string &text) { return QString::fromStdU16String(text); }
 
 // Fills `document` by cursor insertion, so that '\n' makes a paragraph
 // break and U+2028 a line break inside a paragraph, as typing does.
@@ -66,20 +63,21 @@ void TestTextIndex::countsUnits_data()
     QTest::addColumn<QList<QPoint>>("pairs"); // x: document, y: text
 
     QTest::newRow("empty") << QString() << QString() << QList<QPoint>{{0, 0}};
-    QTest::newRow("one paragraph") << "abc" << "abc" << QList<QPoint>{{0, 0}, {3, 3}};
-    QTest::newRow("two paragraphs") << "ab\ncd" << "ab\r\ncd"
-                                    << QList<QPoint>{{2, 2}, {3, 4}, {5, 6}};
-    QTest::newRow("empty paragraphs") << "\n\n" << "\r\n\r\n"
+    QTest::newRow("one paragraph") << "abc"
+                                   << "abc" << QList<QPoint>{{0, 0}, {3, 3}};
+    QTest::newRow("two paragraphs") << "ab\ncd"
+                                    << "ab\r\ncd" << QList<QPoint>{{2, 2}, {3, 4}, {5, 6}};
+    QTest::newRow("empty paragraphs") << "\n\n"
+                                      << "\r\n\r\n"
                                       << QList<QPoint>{{0, 0}, {1, 2}, {2, 4}};
-    QTest::newRow("soft break counts one")
-        << "ab" + kSoftBreak + "cd" << "ab" + kSoftBreak + "cd"
-        << QList<QPoint>{{2, 2}, {3, 3}, {5, 5}};
-    QTest::newRow("non-BMP counts two")
-        << "a" + kGrinning + "b\nc" << "a" + kGrinning + "b\r\nc"
-        << QList<QPoint>{{1, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 7}};
-    QTest::newRow("all together")
-        << kGrinning + "\n" + kSoftBreak + "\n" << kGrinning + "\r\n" + kSoftBreak + "\r\n"
-        << QList<QPoint>{{2, 2}, {3, 4}, {4, 5}, {5, 7}};
+    QTest::newRow("soft break counts one") << "ab" + kSoftBreak + "cd"
+                                           << "ab" + kSoftBreak + "cd" << QList<QPoint>{{2, 2}, {3, 3}, {5, 5}};
+    QTest::newRow("non-BMP counts two") << "a" + kGrinning + "b\nc"
+                                        << "a" + kGrinning + "b\r\nc"
+                                        << QList<QPoint>{{1, 1}, {3, 3}, {4, 4}, {5, 6}, {6, 7}};
+    QTest::newRow("all together") << kGrinning + "\n" + kSoftBreak + "\n"
+                                  << kGrinning + "\r\n" + kSoftBreak + "\r\n"
+                                  << QList<QPoint>{{2, 2}, {3, 4}, {4, 5}, {5, 7}};
 }
 
 void TestTextIndex::countsUnits()
@@ -255,33 +253,53 @@ void TestTextIndex::finds_data()
     QTest::addColumn<bool>("whole_word");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("first") << "Ala ma kota" << "a" << 0 << 11 << true << false << 2;
-    QTest::newRow("from start") << "Ala ma kota" << "a" << 3 << 8 << true << false << 5;
-    QTest::newRow("ends at range end") << "Ala ma kota" << "ta" << 0 << 11 << true << false << 9;
-    QTest::newRow("past range end") << "Ala ma kota" << "ta" << 0 << 10 << true << false << -1;
-    QTest::newRow("case told apart") << "kot Kot" << "Kot" << 0 << 7 << true << false << 4;
-    QTest::newRow("case ignored") << "kot Kot" << "KOT" << 0 << 7 << false << false << 0;
-    QTest::newRow("Polish case ignored") << "ŻÓŁW" << "żółw" << 0 << 4 << false << false << 0;
-    QTest::newRow("inside a word") << "kotek" << "kot" << 0 << 5 << true << false << 0;
-    QTest::newRow("whole word rejects") << "kotek" << "kot" << 0 << 5 << true << true << -1;
-    QTest::newRow("whole word accepts") << "kotek kot." << "kot" << 0 << 10 << true << true << 6;
-    QTest::newRow("whole word sees past range") << "kotek" << "tek" << 2 << 3 << true << true << -1;
-    QTest::newRow("across a break") << "ab\ncd" << "b\r\nc" << 0 << 6 << true << false << 1;
-    QTest::newRow("after a break") << "ab\ncd" << "cd" << 0 << 6 << true << false << 4;
-    QTest::newRow("after non-BMP") << kGrinning + "x" << "x" << 0 << 3 << true << false << 2;
+    QTest::newRow("first") << "Ala ma kota"
+                           << "a" << 0 << 11 << true << false << 2;
+    QTest::newRow("from start") << "Ala ma kota"
+                                << "a" << 3 << 8 << true << false << 5;
+    QTest::newRow("ends at range end") << "Ala ma kota"
+                                       << "ta" << 0 << 11 << true << false << 9;
+    QTest::newRow("past range end") << "Ala ma kota"
+                                    << "ta" << 0 << 10 << true << false << -1;
+    QTest::newRow("case told apart") << "kot Kot"
+                                     << "Kot" << 0 << 7 << true << false << 4;
+    QTest::newRow("case ignored") << "kot Kot"
+                                  << "KOT" << 0 << 7 << false << false << 0;
+    QTest::newRow("Polish case ignored") << "ŻÓŁW"
+                                         << "żółw" << 0 << 4 << false << false << 0;
+    QTest::newRow("inside a word") << "kotek"
+                                   << "kot" << 0 << 5 << true << false << 0;
+    QTest::newRow("whole word rejects") << "kotek"
+                                        << "kot" << 0 << 5 << true << true << -1;
+    QTest::newRow("whole word accepts") << "kotek kot."
+                                        << "kot" << 0 << 10 << true << true << 6;
+    QTest::newRow("whole word sees past range") << "kotek"
+                                                << "tek" << 2 << 3 << true << true << -1;
+    QTest::newRow("across a break") << "ab\ncd"
+                                    << "b\r\nc" << 0 << 6 << true << false << 1;
+    QTest::newRow("after a break") << "ab\ncd"
+                                   << "cd" << 0 << 6 << true << false << 4;
+    QTest::newRow("after non-BMP") << kGrinning + "x"
+                                   << "x" << 0 << 3 << true << false << 2;
     QTest::newRow("non-BMP needle") << "a" + kGrinning << kGrinning << 0 << 3 << true << false << 1;
     // U+6100 'b' is the bytes 00 61 62 00: U+6261 (bytes 61 62) occurs only
     // across the two units, which is no occurrence.
-    QTest::newRow("odd byte offset") << QString::fromUtf16(u"\u6100b") << QString::fromUtf16(u"\u6261") << 0 << 2 << true
-                                     << false << -1;
+    QTest::newRow("odd byte offset") << QString::fromUtf16(u"\u6100b") << QString::fromUtf16(u"\u6261") << 0 << 2
+                                     << true << false << -1;
     QTest::newRow("after odd hit") << QString::fromUtf16(u"\u6100b\u6261") << QString::fromUtf16(u"\u6261") << 0 << 3
                                    << true << false << 2;
-    QTest::newRow("empty needle") << "abc" << "" << 0 << 3 << true << false << -1;
-    QTest::newRow("empty text") << "" << "a" << 0 << 0 << true << false << -1;
-    QTest::newRow("negative length") << "abc" << "a" << 0 << -1 << true << false << -1;
-    QTest::newRow("start past end") << "abc" << "a" << 9 << 3 << true << false << -1;
-    QTest::newRow("negative start clipped") << "abc" << "a" << -4 << 10 << true << false << 0;
-    QTest::newRow("huge length clipped") << "abc" << "c" << 1 << 2147483647 << true << false << 2;
+    QTest::newRow("empty needle") << "abc"
+                                  << "" << 0 << 3 << true << false << -1;
+    QTest::newRow("empty text") << ""
+                                << "a" << 0 << 0 << true << false << -1;
+    QTest::newRow("negative length") << "abc"
+                                     << "a" << 0 << -1 << true << false << -1;
+    QTest::newRow("start past end") << "abc"
+                                    << "a" << 9 << 3 << true << false << -1;
+    QTest::newRow("negative start clipped") << "abc"
+                                            << "a" << -4 << 10 << true << false << 0;
+    QTest::newRow("huge length clipped") << "abc"
+                                         << "c" << 1 << 2147483647 << true << false << 2;
 }
 
 void TestTextIndex::finds()

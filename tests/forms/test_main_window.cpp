@@ -233,7 +233,8 @@ void TestMainWindow::failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn()
     QTRY_COMPARE(boxes.shown().size(), size_t(1));
     const ErrorBoxWatcher::Box &box = boxes.shown()[0];
     QCOMPARE(box.title, QStringLiteral("Wertyk"));
-    QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"/no/such/folder/file.rtf\". ")), qPrintable(box.text));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"/no/such/folder/file.rtf\". ")),
+             qPrintable(box.text));
     QVERIFY(box.text.endsWith(u'.'));
     QVERIFY2(box.other_enabled_windows.isEmpty(), "the main window or the Find dialog took input beside the box");
 

@@ -17,9 +17,21 @@ public:
             problem = "text holds a tab or a line break";
         document.text(text, format);
     }
-    void tab(const rtf::CharFormat &format) override { noteCall(); document.tab(format); }
-    void lineBreak(const rtf::CharFormat &format) override { noteCall(); document.lineBreak(format); }
-    void endParagraph(const rtf::ParaFormat &format) override { noteCall(); document.endParagraph(format); }
+    void tab(const rtf::CharFormat &format) override
+    {
+        noteCall();
+        document.tab(format);
+    }
+    void lineBreak(const rtf::CharFormat &format) override
+    {
+        noteCall();
+        document.lineBreak(format);
+    }
+    void endParagraph(const rtf::ParaFormat &format) override
+    {
+        noteCall();
+        document.endParagraph(format);
+    }
     void endDocument(const rtf::ParaFormat &last) override
     {
         noteCall();
@@ -50,13 +62,13 @@ private:
 
 // Reads `rtf` and returns its text as Document::plainTextLines() gives it, or
 // "<not rtf>"; a broken sink contract fails the calling test.
-#define READ_TEXT_OR_FAIL(rtf_bytes, out_text)                                        \
-    do {                                                                              \
-        CheckedDocument checked_;                                                     \
-        if (rtf::read((rtf_bytes), checked_) == rtf::ReadStatus::NotRtf) {            \
-            (out_text) = "<not rtf>";                                                 \
-        } else {                                                                      \
-            QVERIFY2(checked_.contractProblem().empty(), checked_.contractProblem().c_str()); \
-            (out_text) = checked_.document.plainTextLines();                          \
-        }                                                                             \
+#define READ_TEXT_OR_FAIL(rtf_bytes, out_text)                                                                         \
+    do {                                                                                                               \
+        CheckedDocument checked_;                                                                                      \
+        if (rtf::read((rtf_bytes), checked_) == rtf::ReadStatus::NotRtf) {                                             \
+            (out_text) = "<not rtf>";                                                                                  \
+        } else {                                                                                                       \
+            QVERIFY2(checked_.contractProblem().empty(), checked_.contractProblem().c_str());                          \
+            (out_text) = checked_.document.plainTextLines();                                                           \
+        }                                                                                                              \
     } while (false)

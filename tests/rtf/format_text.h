@@ -13,12 +13,13 @@
 inline QString describe(const rtf::Run &run)
 {
     const rtf::CharFormat &f = run.format;
-    QString flags = QString(f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") + (f.strikeout ? "s" : "");
+    QString flags =
+        QString(f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") + (f.strikeout ? "s" : "");
     QString color = f.color.automatic ? QStringLiteral("auto")
                                       : QString::asprintf("#%02x%02x%02x", f.color.r, f.color.g, f.color.b);
     QString text = run.kind == rtf::Run::Kind::Tab         ? QStringLiteral("<tab>")
                    : run.kind == rtf::Run::Kind::LineBreak ? QStringLiteral("<line>")
-                                                          : QString::fromStdU16String(run.text);
+                                                           : QString::fromStdU16String(run.text);
     return QStringLiteral("%1{%2 %3 %4 %5/%6}")
         .arg(text, flags, QString::number(f.size_half_points), color, QString::fromStdString(f.font_name),
              QString::number(f.charset));

@@ -34,14 +34,19 @@ const QHash<QString, const char *> kKnownDifferences = {
     {"pandoc/table_nested_malformed_itap.rtf", "LibreOffice loses all text of a table whose nesting level jumps"},
     {"pandoc/table_simple.rtf", "LibreOffice drops the cells that no \\cellx defines"},
     {"tika/testRTFTableCellSeparation2.rtf", "LibreOffice runs the words of adjacent cells together"},
-    {"rtfparserkit/testJapaneseUtf8Encoding.rtf", "LibreOffice ignores the font's \\cpg65001 and shows UTF-8 bytes as windows-1252"},
+    {"rtfparserkit/testJapaneseUtf8Encoding.rtf",
+     "LibreOffice ignores the font's \\cpg65001 and shows UTF-8 bytes as windows-1252"},
     {"rtf-parser-rs/RTF-test.rtf", "LibreOffice does not take a line break between '{' and \\rtf1 as RTF"},
     {"derived/bom_utf8_prefix.rtf", "LibreOffice does not skip a UTF-8 byte-order mark before RTF"},
-    {"derived/synthetic_not_rtf_html.rtf", "LibreOffice reads the file as HTML; the editor shows what is not RTF as plain text"},
-    {"derived/synthetic_uc_skip_edge_cases.rtf", "LibreOffice takes a group after \\uN as its fallback and does not count control words in it"},
-    {"tika/testRTFInvalidUnicode.rtf", "LibreOffice shows an unpaired surrogate as '?' and swallows the space after it"},
+    {"derived/synthetic_not_rtf_html.rtf",
+     "LibreOffice reads the file as HTML; the editor shows what is not RTF as plain text"},
+    {"derived/synthetic_uc_skip_edge_cases.rtf",
+     "LibreOffice takes a group after \\uN as its fallback and does not count control words in it"},
+    {"tika/testRTFInvalidUnicode.rtf",
+     "LibreOffice shows an unpaired surrogate as '?' and swallows the space after it"},
     {"rtfpipe/Test01.rtf", "LibreOffice shows both the ANSI and the Unicode copy of \\upr"},
-    {"rtfpipe/fields_simple_format_switch.rtf", "LibreOffice recomputes fields (file name, comments) instead of showing their results"},
+    {"rtfpipe/fields_simple_format_switch.rtf",
+     "LibreOffice recomputes fields (file name, comments) instead of showing their results"},
     {"rtfpipe/formfields.rtf", "LibreOffice shows form fields as controls, without their result text"},
     {"rtfpipe/toc.rtf", "LibreOffice rebuilds the table of contents instead of showing the file's"},
     {"striprtf-r/special-chars.rtf", "LibreOffice renumbers lists and drops the labels the file gives in \\listtext"},
@@ -49,7 +54,8 @@ const QHash<QString, const char *> kKnownDifferences = {
     {"pandoc/list_legacy.rtf", "LibreOffice drops the \\pntext numbers written in a Symbol font"},
     {"rtfpipe/outline_list.rtf", "LibreOffice renumbers lists; the file's \\listtext says otherwise"},
     {"rtfpipe/complex_list_diff_styles.rtf", "LibreOffice renumbers lists; the file's \\listtext says otherwise"},
-    {"pandoc/list_multiparagraph.rtf", "the file's \\tab is the fallback of \\u8226 and is skipped, as RTF says; LibreOffice rebuilds the label"},
+    {"pandoc/list_multiparagraph.rtf",
+     "the file's \\tab is the fallback of \\u8226 and is skipped, as RTF says; LibreOffice rebuilds the label"},
     {"rtfpipe/footnotes.rtf", "footnote marks in roman and custom formats; ours are numbered 1, 2, 3"},
     {"abiword-testsuite/guadec-4.rtf", "endnote marks numbered apart from footnote marks; ours share one count"},
     {"rtfpipe/Issue46.rtf", "LibreOffice computes a SYMBOL field whose result the file leaves empty"},
@@ -58,8 +64,8 @@ const QHash<QString, const char *> kKnownDifferences = {
 
 bool isBulletOnly(const QString &word)
 {
-    static const QString kBullets = QString::fromUtf8("•·◦▪▫■□●○◆◇►▸‣⁃–-*o§") +
-                                   QChar(0xF0B7) + QChar(0xF0A7) + QChar(0xF0D8) + QChar(0xF0FC) + QChar(0xF076);
+    static const QString kBullets = QString::fromUtf8("•·◦▪▫■□●○◆◇►▸‣⁃–-*o§") + QChar(0xF0B7) + QChar(0xF0A7)
+                                    + QChar(0xF0D8) + QChar(0xF0FC) + QChar(0xF076);
     for (QChar c : word)
         if (!kBullets.contains(c))
             return false;
@@ -67,10 +73,7 @@ bool isBulletOnly(const QString &word)
 }
 
 // White space as Python's str.split() sees it, which the expected texts follow.
-bool isWordBreak(QChar c)
-{
-    return c.isSpace() || (c.unicode() >= 0x1C && c.unicode() <= 0x1F);
-}
+bool isWordBreak(QChar c) { return c.isSpace() || (c.unicode() >= 0x1C && c.unicode() <= 0x1F); }
 
 // The comparison rule of the corpus: words at white space, NFC, no-break
 // spaces as spaces, words made only of bullets dropped.
@@ -130,7 +133,8 @@ void TestCorpus::textAsLibreOfficeReadsIt()
         if (rtf::read(data, sink) == rtf::ReadStatus::NotRtf) {
             ours = QByteArray::fromStdString(data); // shown as plain text
         } else {
-            QVERIFY2(sink.contractProblem().empty(), qPrintable(name + ": " + QString::fromStdString(sink.contractProblem())));
+            QVERIFY2(sink.contractProblem().empty(),
+                     qPrintable(name + ": " + QString::fromStdString(sink.contractProblem())));
             ours = QByteArray::fromStdString(sink.document.plainTextLines());
         }
         QString expected_path = corpus_ + '/' + name + ".txt";

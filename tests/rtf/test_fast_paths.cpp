@@ -46,7 +46,8 @@ void TestFastPaths::takeText_data()
     row("malformed escapes", "ab\\'g1cd\\'1xef\\'\\'zz\\'");
     row("escaped backslash and braces", "a\\\\b\\{c\\}d\\\\\\{\\}");
     row("escaped tab, line ends and NUL", "ab\\'09cd\\'0aef\\'0dgh\\'00ij");
-    row("bytes of 0x80 and up", "\x80\xb9\xff\xa0 Zaj\xb9" "c\xe6\xf3\x9c\x8c\x9f");
+    row("bytes of 0x80 and up", "\x80\xb9\xff\xa0 Zaj\xb9"
+                                "c\xe6\xf3\x9c\x8c\x9f");
     row("raw line ends and NUL are dropped", QByteArray("a\r\nb\0c\r\rd\n\ne", 13) + QByteArray(30, 'f'));
     row("tab and braces end text", "abc\tdef{ghi}jkl");
     row("control words end text", "ab\\par cd\\u322?ef\\b0 gh");
@@ -99,7 +100,8 @@ void TestFastPaths::writeText_data()
     row("Polish", u"Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ"_s);
     row("outside most pages", u"Кириллица 中文 ﬁ €"_s);
     row("surrogate pairs", u"a😀b😀😀"_s);
-    row("lone surrogates", QString(QChar(0xD800)) + u"a"_s + QChar(0xDC00) + QChar(0xD83D) + QChar(0xD83D) + QChar(0xDE00));
+    row("lone surrogates",
+        QString(QChar(0xD800)) + u"a"_s + QChar(0xDC00) + QChar(0xD83D) + QChar(0xD83D) + QChar(0xDE00));
     row("high surrogate at the end", u"ab"_s + QChar(0xD83D));
     row("control characters, NUL and DEL", QString::fromStdU16String(std::u16string(u"\u0001a\u001f\u0000\u007f", 5)));
     row("top of the first plane", u"\uFFFF\uFFFE\uFEFF\uE000"_s);
@@ -116,8 +118,8 @@ void TestFastPaths::writeText()
             for (bool need_delimiter : {false, true}) {
                 const std::string difference =
                     rtf::writeTextDifference(units, rtf::CodePage::get(page), rtf::LineState{column, need_delimiter});
-                const std::string where = " (page " + std::to_string(page) + ", column " + std::to_string(column) +
-                                          (need_delimiter ? ", after a control word)" : ")");
+                const std::string where = " (page " + std::to_string(page) + ", column " + std::to_string(column)
+                                          + (need_delimiter ? ", after a control word)" : ")");
                 QVERIFY2(difference.empty(), (difference + where).c_str());
             }
         }

@@ -105,11 +105,16 @@ QString decodeEntities(QString text)
     for (auto it = numeric.globalMatch(text); it.hasNext();) {
         QRegularExpressionMatch m = it.next();
         out += text.mid(last, m.capturedStart() - last);
-        out += QString::fromUcs4(std::u32string(1, char32_t(m.captured(2).toUInt(nullptr, m.captured(1).isEmpty() ? 10 : 16))).data(), 1);
+        out += QString::fromUcs4(
+            std::u32string(1, char32_t(m.captured(2).toUInt(nullptr, m.captured(1).isEmpty() ? 10 : 16))).data(), 1);
         last = m.capturedEnd();
     }
     out += text.mid(last);
-    return out.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ").replace("&amp;", "&");
+    return out.replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&nbsp;", " ")
+        .replace("&amp;", "&");
 }
 
 // The words of an HTML page's body, tags dropped.
@@ -134,8 +139,10 @@ void TestLibreOffice::initTestCase()
         QSKIP("LibreOffice (soffice) is not installed");
     QVERIFY(dir_.isValid());
     documents_ = makeDocuments();
-    QStringList arguments{"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
-                          "--convert-to", "html", "--outdir", dir_.filePath("html")};
+    QStringList arguments{
+        "--headless",   "-env:UserInstallation=" + QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
+        "--convert-to", "html",
+        "--outdir",     dir_.filePath("html")};
     for (auto it = documents_.cbegin(); it != documents_.cend(); ++it) {
         QFile file(dir_.filePath(it.key() + ".rtf"));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -83,7 +83,8 @@ void TestReader::text_data()
     row("\\deff font before any \\f and after \\plain",
         "{\\rtf1\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset238 B;}}\\'b9\\f0\\'b9\\plain\\'b9}",
         u"\u0105\u00B9\u0105\n"_s);
-    row("unknown font number uses the default font", "{\\rtf1{\\fonttbl{\\f0\\fcharset238 A;}}\\f9\\'b9}", u"\u0105\n"_s);
+    row("unknown font number uses the default font", "{\\rtf1{\\fonttbl{\\f0\\fcharset238 A;}}\\f9\\'b9}",
+        u"\u0105\n"_s);
     row("flat font table", "{\\rtf1{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fcharset238 Arial;}\\f1\\'b9}",
         u"\u0105\n"_s);
     row("Shift-JIS pairs, trail byte escaped or literal",
@@ -116,7 +117,8 @@ void TestReader::text_data()
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s1 Normal;}}"
         "{\\info{\\title T}{\\author A}}{\\*\\generator G;}Body}",
         u"Body\n"_s);
-    row("pictures", "{\\rtf1 a{\\pict\\pngblip 89504e47}{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b}", u"ab\n"_s);
+    row("pictures", "{\\rtf1 a{\\pict\\pngblip 89504e47}{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}b}",
+        u"ab\n"_s);
     row("object shows its result", "{\\rtf1 {\\object\\objemb{\\*\\objclass Word}{\\*\\objdata 0102}{\\result shown}}}",
         u"shown\n"_s);
     row("headers, footers, footnotes", "{\\rtf1 {\\header H}{\\footerl F}a{\\footnote N}b}", u"ab\n"_s);
@@ -128,9 +130,11 @@ void TestReader::text_data()
         "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext \\'01\\u8226 ;}}}}{\\*\\listoverridetable x}"
         "{\\*\\themedata 00}{\\*\\datastore 00}{\\*\\latentstyles x}{\\*\\xmlnstbl x}t}",
         u"t\n"_s);
-    row("field result, not instruction", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", u"link\n"_s);
+    row("field result, not instruction", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
+        u"link\n"_s);
     row("field instruction without \\*", "{\\rtf1 {\\field{\\fldinst{PAGE}}{\\fldrslt 3}}}", u"3\n"_s);
-    row("list text is shown", "{\\rtf1 {\\listtext 1.\\tab}Item\\par{\\pntext \\'b7\\tab}Old}", u"1.\tItem\n\u00B7\tOld\n"_s);
+    row("list text is shown", "{\\rtf1 {\\listtext 1.\\tab}Item\\par{\\pntext \\'b7\\tab}Old}",
+        u"1.\tItem\n\u00B7\tOld\n"_s);
     row("\\upr shows the Unicode copy", "{\\rtf1 {\\upr{G}{\\*\\ud{\\u915?}}}}", u"\u0393\n"_s);
     row("\\bin data is never tokenized", "{\\rtf1 a\\bin5 {}}\\x{\\pict\\bin4 }}}}}b}", u"ab\n"_s);
     row("footnote marks are numbered", "{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} n}b{\\chftn}}",
@@ -147,7 +151,8 @@ void TestReader::text_data()
     row("truncated after a backslash", "{\\rtf1 x\\", u"x\n"_s);
     row("junk after the outer group", QByteArray("{\\rtf1 a}b}\\par junk\r\n\0", 24), u"a\n"_s);
     row("byte-order mark and white space", "\xEF\xBB\xBF \r\n{\\rtf1 a}", u"a\n"_s);
-    row("huge parameters", "{\\rtf1\\fs99999999999999999999\\li-99999999999999999 a\\u99999999999999 b}", u"a\uFFFF\n"_s);
+    row("huge parameters", "{\\rtf1\\fs99999999999999999999\\li-99999999999999999 a\\u99999999999999 b}",
+        u"a\uFFFF\n"_s);
 }
 
 void TestReader::text()

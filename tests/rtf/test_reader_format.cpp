@@ -35,8 +35,8 @@ void TestReaderFormat::characters_data()
         << QByteArray("{\\rtf1 \\uld a\\ulnone b\\ulwave c\\ul0 d\\uldb e\\ulnone f\\ulth g\\ulnone h\\ulw i}")
         << "a{u 24 auto /1} b{ 24 auto /1} c{u 24 auto /1} d{ 24 auto /1} e{u 24 auto /1} f{ 24 auto /1} "
            "g{u 24 auto /1} h{ 24 auto /1} i{u 24 auto /1}";
-    QTest::newRow("size, and \\fs alone resets it") << QByteArray("{\\rtf1 \\fs20 a\\fs b\\fs0 c}")
-                                                   << "a{ 20 auto /1} bc{ 24 auto /1}";
+    QTest::newRow("size, and \\fs alone resets it")
+        << QByteArray("{\\rtf1 \\fs20 a\\fs b\\fs0 c}") << "a{ 20 auto /1} bc{ 24 auto /1}";
     QTest::newRow("colours and automatic")
         << QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red1\\green2\\blue3;}\\cf1 a\\cf0 b\\cf2 c\\cf7 d}")
         << "a{ 24 #ff0000 /1} b{ 24 auto /1} c{ 24 #010203 /1} d{ 24 auto /1}";
@@ -49,8 +49,8 @@ void TestReaderFormat::characters_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset238{\\*\\panose 0202}Times New Roman{\\*\\falt TNR};}"
                       "{\\f1\\fnil Courier;}}\\f0 a\\f1 b}")
         << "a{ 24 auto Times New Roman/238} b{ 24 auto Courier/1}";
-    QTest::newRow("escaped font name")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Cz\\'b9stka;}}a}") << "a{ 24 auto Cz\u0105stka/238}";
+    QTest::newRow("escaped font name") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Cz\\'b9stka;}}a}")
+                                       << "a{ 24 auto Cz\u0105stka/238}";
     QTest::newRow("a group restores the format") << QByteArray("{\\rtf1 {\\b a}b}") << "a{b 24 auto /1} b{ 24 auto /1}";
     QTest::newRow("tabs and line breaks carry the format")
         << QByteArray("{\\rtf1 \\b a\\tab\\line}") << "a{b 24 auto /1} <tab>{b 24 auto /1} <line>{b 24 auto /1}";
@@ -75,11 +75,13 @@ void TestReaderFormat::paragraphs_data()
     QTest::newRow("all properties, inherited without \\pard")
         << QByteArray("{\\rtf1 \\qc\\li720\\ri360\\fi-360\\sb120\\sa240 a\\par b}")
         << "C li720 ri360 fi-360 sb120 sa240 | C li720 ri360 fi-360 sb120 sa240";
-    QTest::newRow("\\pard resets") << QByteArray("{\\rtf1 \\qr\\li5 a\\par\\pard b}") << "R li5 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";
+    QTest::newRow("\\pard resets") << QByteArray("{\\rtf1 \\qr\\li5 a\\par\\pard b}")
+                                   << "R li5 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";
     QTest::newRow("the format at \\par is the paragraph's")
         << QByteArray("{\\rtf1 a\\qc\\par\\pard b\\qj}") << "C li0 ri0 fi0 sb0 sa0 | J li0 ri0 fi0 sb0 sa0";
-    QTest::newRow("alignments") << QByteArray("{\\rtf1 \\qj a\\par\\qd b\\par\\ql c\\par\\qr d}")
-                                << "J li0 ri0 fi0 sb0 sa0 | J li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0 | R li0 ri0 fi0 sb0 sa0";
+    QTest::newRow("alignments")
+        << QByteArray("{\\rtf1 \\qj a\\par\\qd b\\par\\ql c\\par\\qr d}")
+        << "J li0 ri0 fi0 sb0 sa0 | J li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0 | R li0 ri0 fi0 sb0 sa0";
     QTest::newRow("\\lin and \\rin") << QByteArray("{\\rtf1 \\lin100\\rin200 a}") << "L li100 ri200 fi0 sb0 sa0";
     QTest::newRow("a group restores the paragraph format")
         << QByteArray("{\\rtf1 {\\qc a\\par}b}") << "C li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";

@@ -49,16 +49,19 @@ void TestRobustness::hostile_data()
     const std::size_t million = 1000000;
     row("a million nested groups", "{\\rtf1 " + repeated("{", million) + "x" + repeated("}", million) + "}", "x\n");
     row("a million unclosed groups", "{\\rtf1 " + repeated("{", million) + "x", "x\n");
-    row("a million nested skipped groups", "{\\rtf1 a{\\*\\x " + repeated("{", million) + "x" + repeated("}", million) + "}b}",
-        "ab\n");
+    row("a million nested skipped groups",
+        "{\\rtf1 a{\\*\\x " + repeated("{", million) + "x" + repeated("}", million) + "}b}", "ab\n");
     row("deep groups then text at the top", "{\\rtf1 " + repeated("{\\b ", 20000) + repeated("}", 20000) + "t}", "t\n");
     row("huge \\bin count", "{\\rtf1 a\\bin2147483647 xyz}", "a\n");
     row("huger \\bin count", "{\\rtf1 a\\bin99999999999999999999 xyz}", "a\n");
     row("negative \\bin", "{\\rtf1 a\\bin-5 b}", "ab\n");
     row("huge \\uc", "{\\rtf1\\uc2147483647\\u322 abc}", "\xC5\x82\n");
-    row("negative \\uc", "{\\rtf1\\uc-3\\u322 a}", "\xC5\x82" "a\n");
+    row("negative \\uc", "{\\rtf1\\uc-3\\u322 a}",
+        "\xC5\x82"
+        "a\n");
     row("a very long control word", "{\\rtf1 \\" + std::string(100000, 'a') + " x}", "x\n");
-    row("a long word that starts like a known one", "{\\rtf1 \\" + std::string("par") + std::string(40, 'q') + " x}", "x\n");
+    row("a long word that starts like a known one", "{\\rtf1 \\" + std::string("par") + std::string(40, 'q') + " x}",
+        "x\n");
     row("a very long number", "{\\rtf1 \\fs" + std::string(100000, '9') + " x}", "x\n");
     row("surplus closing braces", "{\\rtf1 a}}}}}", "a\n");
     row("only an opening", "{\\rtf", "");

@@ -26,7 +26,7 @@ namespace {
 
 class DocumentMaker {
 public:
-    explicit DocumentMaker(unsigned seed) : random_(seed) {}
+    explicit DocumentMaker(unsigned seed) : random_(seed) { }
 
     rtf::Document make()
     {
@@ -50,10 +50,19 @@ private:
 
     rtf::CharFormat charFormat()
     {
-        struct Font { const char *name; int charset; };
-        static const Font kFonts[] = {{"Arial", 1}, {"Times New Roman", 238}, {"Courier New", 0}, {"Symbol", 2},
-                                     {"MS Mincho", 128}, {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 238},
-                                     {"Semi;colon {brace} \\", 1}, {"Cyrillic", 204}, {"Geneva", 77}};
+        struct Font {
+            const char *name;
+            int charset;
+        };
+        static const Font kFonts[] = {{"Arial", 1},
+                                      {"Times New Roman", 238},
+                                      {"Courier New", 0},
+                                      {"Symbol", 2},
+                                      {"MS Mincho", 128},
+                                      {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 238},
+                                      {"Semi;colon {brace} \\", 1},
+                                      {"Cyrillic", 204},
+                                      {"Geneva", 77}};
         const Font &chosen = kFonts[pick(0, std::size(kFonts) - 1)];
         rtf::CharFormat format = font(chosen.name, chosen.charset);
         format.size_half_points = chance(50) ? 24 : pick(1, 400);
@@ -137,7 +146,8 @@ QString firstDifference(const rtf::Document &a, const rtf::Document &b)
     int at = 0;
     while (at < left.size() && at < right.size() && left[at] == right[at])
         ++at;
-    return "written: ..." + left.mid(std::max(0, at - 40), 120) + "\nread:    ..." + right.mid(std::max(0, at - 40), 120);
+    return "written: ..." + left.mid(std::max(0, at - 40), 120) + "\nread:    ..."
+           + right.mid(std::max(0, at - 40), 120);
 }
 
 } // namespace
@@ -158,8 +168,8 @@ void TestRoundTrip::randomDocuments()
         bool ok = false;
         rtf::Document back = readBack(written, &ok);
         QVERIFY(ok);
-        QVERIFY2(back == original, qPrintable(QString::number(i) + ":\n" + firstDifference(original, back) + "\n" +
-                                              QString::fromStdString(written.substr(0, 600))));
+        QVERIFY2(back == original, qPrintable(QString::number(i) + ":\n" + firstDifference(original, back) + "\n"
+                                              + QString::fromStdString(written.substr(0, 600))));
     }
 }
 

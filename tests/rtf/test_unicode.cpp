@@ -33,7 +33,10 @@ using Kind = rtf::Utf8Sequence::Kind;
 // well-formed byte sequences: the byte ranges allowed at each place.
 bool wellFormed(const std::string &bytes)
 {
-    struct Row { int lead_low, lead_high, second_low, second_high; int length; };
+    struct Row {
+        int lead_low, lead_high, second_low, second_high;
+        int length;
+    };
     static const Row kRows[] = {
         {0x00, 0x7F, 0, 0, 1},       {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
         {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},

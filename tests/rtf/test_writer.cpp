@@ -73,7 +73,8 @@ void TestWriter::escapes_data()
     QTest::newRow("control character") << QString(QChar(1)) << "Arial" << 1 << u"\\u1?"_s;
     QTest::newRow("western font uses its own page") << u"\u00E9\u0105"_s << "Arial" << 0 << u"\\'e9\\u261?"_s;
     QTest::newRow("symbol font letters as \\uN") << u"a\uF0B7"_s << "Symbol" << 2 << u"\\u97?\\'b7"_s;
-    QTest::newRow("double-byte font: ASCII raw, the rest \\uN") << u"a\u3042"_s << "MS Mincho" << 128 << u"a\\u12354?"_s;
+    QTest::newRow("double-byte font: ASCII raw, the rest \\uN")
+        << u"a\u3042"_s << "MS Mincho" << 128 << u"a\\u12354?"_s;
 }
 
 void TestWriter::escapes()

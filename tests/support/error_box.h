@@ -23,9 +23,9 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;                  // buttons the box offers
+        int buttons = 0; // buttons the box offers
         Qt::WindowModality modality = Qt::NonModal;
-        bool enabled = false;             // the box itself takes input
+        bool enabled = false;              // the box itself takes input
         QWidgetList other_enabled_windows; // visible windows that took input beside it
     };
 

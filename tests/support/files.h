@@ -27,8 +27,7 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 // The names in `folder`, hidden ones included.
 inline QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 inline bool isSuperuser() { return ::geteuid() == 0; }

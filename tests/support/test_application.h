@@ -11,13 +11,13 @@
 
 #include <QTest>
 
-#define WERTYK_TEST_MAIN(TestClass)                                                                      \
-    int main(int argc, char **argv)                                                                      \
-    {                                                                                                    \
-        GuardedApplication qt(argc, argv);                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                       \
-        TApplication application;                                                                        \
-        application.SetTitle(u"Wertyk");                                                                 \
-        TestClass test;                                                                                  \
-        return QTest::qExec(&test, argc, argv);                                                          \
+#define WERTYK_TEST_MAIN(TestClass)                                                                                    \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        GuardedApplication qt(argc, argv);                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        TApplication application;                                                                                      \
+        application.SetTitle(u"Wertyk");                                                                               \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -10,10 +10,7 @@ static bool isBottomAligned(const QObject *object)
     return object->isWidgetType() && object->property("alignBottom").toBool();
 }
 
-ClientArea::ClientArea(TForm &form, QWidget *parent) : QWidget(parent), form_(form)
-{
-    setAutoFillBackground(true);
-}
+ClientArea::ClientArea(TForm &form, QWidget *parent) : QWidget(parent), form_(form) { setAutoFillBackground(true); }
 
 void ClientArea::placeControl(QWidget *widget)
 {

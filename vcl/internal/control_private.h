@@ -8,7 +8,7 @@
 
 struct TControl::Private {
     // Takes `widget`, which has no parent yet.
-    explicit Private(QWidget *widget) : widget(widget) {}
+    explicit Private(QWidget *widget) : widget(widget) { }
     // Deletes the widget, unless something else deleted it first.
     ~Private() { delete widget.data(); }
     Private(const Private &) = delete;

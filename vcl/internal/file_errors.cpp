@@ -24,10 +24,8 @@ void throwFileException(const FileError &error)
     case FileError::Operation::Create:
         throw EFCreateError(u"Cannot create file \"" + absoluteFileName(error.path()) + u"\". "
                             + sysErrorMessage(error.errorNumber()));
-    case FileError::Operation::Load:
-        throw EOutOfResources(u"Failed to Load Stream");
-    case FileError::Operation::Save:
-        throw EOutOfResources(u"Failed to Save Stream");
+    case FileError::Operation::Load: throw EOutOfResources(u"Failed to Load Stream");
+    case FileError::Operation::Save: throw EOutOfResources(u"Failed to Save Stream");
     }
     throw EOutOfResources(u"Failed to Save Stream");
 }

@@ -12,11 +12,8 @@
 #include <QVBoxLayout>
 
 FindDialogWindow::FindDialogWindow(QWidget *owner_window)
-    : QDialog(owner_window),
-      field_(new QLineEdit),
-      whole_word_(new QCheckBox(tr("Match &whole word only"))),
-      match_case_(new QCheckBox(tr("Match &case"))),
-      up_(new QRadioButton(tr("&Up"))),
+    : QDialog(owner_window), field_(new QLineEdit), whole_word_(new QCheckBox(tr("Match &whole word only"))),
+      match_case_(new QCheckBox(tr("Match &case"))), up_(new QRadioButton(tr("&Up"))),
       down_(new QRadioButton(tr("&Down")))
 {
     setWindowTitle(tr("Find"));
@@ -64,7 +61,7 @@ void FindDialogWindow::setFindText(const QString &text) { field_->setText(text);
 TFindOptions FindDialogWindow::options() const
 {
     return (down_->isChecked() ? frDown : 0u) | (match_case_->isChecked() ? frMatchCase : 0u)
-        | (whole_word_->isChecked() ? frWholeWord : 0u);
+           | (whole_word_->isChecked() ? frWholeWord : 0u);
 }
 
 void FindDialogWindow::setOptions(TFindOptions options)

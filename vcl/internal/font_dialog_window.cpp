@@ -90,14 +90,9 @@ QComboBox *namedBox(const char *object_name, bool editable)
 } // namespace
 
 FontDialogWindow::FontDialogWindow(QWidget *owner_window)
-    : QDialog(owner_window),
-      face_(namedBox("face", true)),
-      style_(namedBox("style", false)),
-      size_(namedBox("size", true)),
-      strikeout_(new QCheckBox(tr("Stri&keout"))),
-      underline_(new QCheckBox(tr("&Underline"))),
-      color_(namedBox("color", false)),
-      script_(namedBox("script", false)),
+    : QDialog(owner_window), face_(namedBox("face", true)), style_(namedBox("style", false)),
+      size_(namedBox("size", true)), strikeout_(new QCheckBox(tr("Stri&keout"))),
+      underline_(new QCheckBox(tr("&Underline"))), color_(namedBox("color", false)), script_(namedBox("script", false)),
       sample_(new QLabel(QStringLiteral("AaBbYyZz")))
 {
     setWindowTitle(tr("Font"));
@@ -124,10 +119,7 @@ FontDialogWindow::FontDialogWindow(QWidget *owner_window)
     connect(underline_, &QCheckBox::toggled, this, &FontDialogWindow::updateSample);
 }
 
-void FontDialogWindow::fillFaces()
-{
-    face_->addItems(QFontDatabase::families());
-}
+void FontDialogWindow::fillFaces() { face_->addItems(QFontDatabase::families()); }
 
 void FontDialogWindow::fillStyles()
 {
@@ -239,7 +231,8 @@ TFont FontDialogWindow::choice() const
     if (strikeout_->isChecked())
         style.Include(TFontStyle::fsStrikeOut);
     font.SetStyle(style);
-    const bool face_changed = QString::compare(face, QString::fromStdU16String(opened_.Name()), Qt::CaseInsensitive) != 0;
+    const bool face_changed =
+        QString::compare(face, QString::fromStdU16String(opened_.Name()), Qt::CaseInsensitive) != 0;
     if (face_changed || script_picked_)
         font.SetCharset(TFontCharset(script_->currentData().toUInt()));
     if (color_picked_)

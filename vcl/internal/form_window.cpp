@@ -34,10 +34,7 @@ FormWindow::FormWindow(TForm &form)
     connect(&snap_back_, &QTimer::timeout, this, &FormWindow::snapBack);
 }
 
-FormWindow &FormWindow::of(const TForm &form)
-{
-    return *form.window_;
-}
+FormWindow &FormWindow::of(const TForm &form) { return *form.window_; }
 
 QWidget *ownerWindow(const TComponent &component)
 {

@@ -7,6 +7,6 @@
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:
-    GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) { }
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -21,12 +21,9 @@ QColor toQColor(TColor color)
     if (color & 0x80000000u) {
         const QPalette palette = QGuiApplication::palette();
         switch (color) {
-        case clWindow:
-            return palette.color(QPalette::Base);
-        case clWindowText:
-            return palette.color(QPalette::Text);
-        default:
-            return palette.color(QPalette::Window);
+        case clWindow: return palette.color(QPalette::Base);
+        case clWindowText: return palette.color(QPalette::Text);
+        default: return palette.color(QPalette::Window);
         }
     }
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));

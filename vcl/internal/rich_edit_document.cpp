@@ -7,10 +7,7 @@
 
 #include <QTextDocument>
 
-QTextDocument &RichEditDocument::of(const TRichEdit &edit)
-{
-    return *edit.editor()->document();
-}
+QTextDocument &RichEditDocument::of(const TRichEdit &edit) { return *edit.editor()->document(); }
 
 void RichEditDocument::replace(TRichEdit &edit, std::unique_ptr<QTextDocument> document)
 {

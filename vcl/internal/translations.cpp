@@ -29,6 +29,5 @@ void installTranslations(QCoreApplication &application)
     if (QLocale::system().language() != QLocale::Polish)
         return;
     install(application, QStringLiteral("wertyk_pl"), QStringLiteral(":/i18n"));
-    install(application, QStringLiteral("qtbase_pl"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(application, QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

@@ -16,12 +16,12 @@ namespace {
 // goes to `seen` (for checks of its settings), and the text its name field
 // proposed before typing to `proposed`.
 struct UserAction {
-    explicit UserAction(QString typed = {}, Qt::Key key = Qt::Key_Return) : keys(std::move(typed)), final_key(key) {}
+    explicit UserAction(QString typed = {}, Qt::Key key = Qt::Key_Return) : keys(std::move(typed)), final_key(key) { }
     QString keys;
     Qt::Key final_key;
     QString proposed;
-    QString focus;   // the class of the widget that had the focus
-    QString folder;  // the folder the dialog showed
+    QString focus;  // the class of the widget that had the focus
+    QString folder; // the folder the dialog showed
     bool found = false;
     bool native = true;
     bool resizable = false;
@@ -123,10 +123,14 @@ void TestFileDialogs::acceptsTypedNames_data()
     QTest::addColumn<QString>("expected"); // relative to the folder the dialog shows
     for (bool save : {false, true}) {
         const char *kind = save ? "save" : "open";
-        QTest::addRow("%s: existing file by full path", kind) << save << "@/existing.rtf" << "@/existing.rtf";
-        QTest::addRow("%s: missing file", kind) << save << "@/new file.txt" << "@/new file.txt";
-        QTest::addRow("%s: relative name", kind) << save << "relative" << "relative";
-        QTest::addRow("%s: file in a missing folder", kind) << save << "@/nowhere/doc.rtf" << "@/nowhere/doc.rtf";
+        QTest::addRow("%s: existing file by full path", kind) << save << "@/existing.rtf"
+                                                              << "@/existing.rtf";
+        QTest::addRow("%s: missing file", kind) << save << "@/new file.txt"
+                                                << "@/new file.txt";
+        QTest::addRow("%s: relative name", kind) << save << "relative"
+                                                 << "relative";
+        QTest::addRow("%s: file in a missing folder", kind) << save << "@/nowhere/doc.rtf"
+                                                            << "@/nowhere/doc.rtf";
     }
 }
 

@@ -110,19 +110,23 @@ void TestLibreOfficeInterop::savedDocumentOpensInLibreOffice()
     QVERIFY2(marked(u"<b>"_qs, u"gruby"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
     QVERIFY2(marked(u"<i>"_qs, u"pochyły"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
     QVERIFY2(marked(u"<u>"_qs, u"podkreślony"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
-    QVERIFY2(marked(u"<font[^>]*color=\"#ff0000\"[^>]*>"_qs, u"czerwony"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
-    QVERIFY2(marked(u"<font[^>]*face=\"Courier New[^\"]*\"[^>]*>"_qs, u"stały"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
-    QVERIFY2(marked(u"<font[^>]*face=\"Arial[^\"]*\"[^>]*>"_qs, u"Zwykły"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
+    QVERIFY2(marked(u"<font[^>]*color=\"#ff0000\"[^>]*>"_qs, u"czerwony"_qs),
+             qPrintable(html.mid(html.indexOf(u"<body"_qs))));
+    QVERIFY2(marked(u"<font[^>]*face=\"Courier New[^\"]*\"[^>]*>"_qs, u"stały"_qs),
+             qPrintable(html.mid(html.indexOf(u"<body"_qs))));
+    QVERIFY2(marked(u"<font[^>]*face=\"Arial[^\"]*\"[^>]*>"_qs, u"Zwykły"_qs),
+             qPrintable(html.mid(html.indexOf(u"<body"_qs))));
     QVERIFY2(!marked(u"<b>"_qs, u"Zwykły"_qs), qPrintable(html.mid(html.indexOf(u"<body"_qs))));
 }
 
 void TestLibreOfficeInterop::libreOfficeRtfOpensInTheEditor()
 {
     const QString html = dir_.filePath(u"theirs.html"_qs);
-    QVERIFY(writeBytes(html, "<html><head><meta charset=\"utf-8\"></head><body>"
-                             "<p><font face=\"Arial\">Zwykły <b>gruby</b> <i>pochyły</i> <u>podkreślony</u> "
-                             "<font color=\"#ff0000\">czerwony</font></font> <font face=\"Courier New\">stały</font></p>"
-                             "<p>drugi akapit</p></body></html>"));
+    QVERIFY(writeBytes(html,
+                       "<html><head><meta charset=\"utf-8\"></head><body>"
+                       "<p><font face=\"Arial\">Zwykły <b>gruby</b> <i>pochyły</i> <u>podkreślony</u> "
+                       "<font color=\"#ff0000\">czerwony</font></font> <font face=\"Courier New\">stały</font></p>"
+                       "<p>drugi akapit</p></body></html>"));
     const QString rtf = convert(html, u"rtf"_qs, {u"--infilter=HTML (StarWriter)"_qs});
     QVERIFY2(fileBytes(rtf).startsWith("{\\rtf1"), qPrintable(rtf));
 

@@ -73,23 +73,15 @@ private:
     QTemporaryDir folder_;
 };
 
-void TestEditorFont::init()
-{
-    main_ = std::make_unique<MainForm>();
-}
+void TestEditorFont::init() { main_ = std::make_unique<MainForm>(); }
 
-void TestEditorFont::cleanup()
-{
-    main_.reset();
-}
+void TestEditorFont::cleanup() { main_.reset(); }
 
 void TestEditorFont::fill(Content content)
 {
     TRichEdit &edit = *main_->form().RichEdit1;
     switch (content) {
-    case Content::Typed:
-        typeText(&main_->editor(), u"typed text\nsecond line"_qs);
-        break;
+    case Content::Typed: typeText(&main_->editor(), u"typed text\nsecond line"_qs); break;
     case Content::PlainFile:
         edit.Lines()->LoadFromFile(writeFixture(folder_, u"plain.txt"_qs, kPlainText).toStdU16String());
         break;

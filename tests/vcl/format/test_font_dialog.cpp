@@ -24,9 +24,9 @@ struct Shown {
 
 Shown shownIn(QDialog &dialog)
 {
-    return {DialogUser::box(dialog, "face").currentText(),  DialogUser::box(dialog, "size").currentText(),
-            DialogUser::box(dialog, "style").currentText(), DialogUser::box(dialog, "color").currentText(),
-            DialogUser::box(dialog, "script").currentText(), DialogUser::check(dialog, "underline").isChecked(),
+    return {DialogUser::box(dialog, "face").currentText(),     DialogUser::box(dialog, "size").currentText(),
+            DialogUser::box(dialog, "style").currentText(),    DialogUser::box(dialog, "color").currentText(),
+            DialogUser::box(dialog, "script").currentText(),   DialogUser::check(dialog, "underline").isChecked(),
             DialogUser::check(dialog, "strikeout").isChecked()};
 }
 
@@ -50,15 +50,15 @@ template <>
 char *toString(const TFont &font)
 {
     const TFontStyles style = font.Style();
-    return QTest::toString(u"%1, height %2, style %3%4%5%6, colour %7, charset %8"_qs
-                               .arg(QString::fromStdU16String(font.Name()))
-                               .arg(font.Height())
-                               .arg(style.Contains(TFontStyle::fsBold) ? "B" : "")
-                               .arg(style.Contains(TFontStyle::fsItalic) ? "I" : "")
-                               .arg(style.Contains(TFontStyle::fsUnderline) ? "U" : "")
-                               .arg(style.Contains(TFontStyle::fsStrikeOut) ? "S" : "")
-                               .arg(font.Color(), 0, 16)
-                               .arg(font.Charset()));
+    return QTest::toString(
+        u"%1, height %2, style %3%4%5%6, colour %7, charset %8"_qs.arg(QString::fromStdU16String(font.Name()))
+            .arg(font.Height())
+            .arg(style.Contains(TFontStyle::fsBold) ? "B" : "")
+            .arg(style.Contains(TFontStyle::fsItalic) ? "I" : "")
+            .arg(style.Contains(TFontStyle::fsUnderline) ? "U" : "")
+            .arg(style.Contains(TFontStyle::fsStrikeOut) ? "S" : "")
+            .arg(font.Color(), 0, 16)
+            .arg(font.Charset()));
 }
 } // namespace QTest
 
@@ -80,15 +80,9 @@ private:
     std::unique_ptr<MainForm> main_;
 };
 
-void TestFontDialog::init()
-{
-    main_ = std::make_unique<MainForm>();
-}
+void TestFontDialog::init() { main_ = std::make_unique<MainForm>(); }
 
-void TestFontDialog::cleanup()
-{
-    main_.reset();
-}
+void TestFontDialog::cleanup() { main_.reset(); }
 
 void TestFontDialog::chooseThenCancelOnTheNextOpenings()
 {
@@ -164,19 +158,30 @@ void TestFontDialog::charsetAndColourRules_data()
     QTest::addColumn<QString>("color");  // picked; empty: left alone
     QTest::addColumn<TFontCharset>("charset");
     QTest::addColumn<TColor>("expected_color");
-    QTest::newRow("nothing picked") << DEFAULT_CHARSET << "" << "" << "" << DEFAULT_CHARSET << clNavy;
-    QTest::newRow("same face in other case") << DEFAULT_CHARSET << "ms SANS serif" << "" << "" << DEFAULT_CHARSET
-                                             << clNavy;
-    QTest::newRow("other face: the script shown") << DEFAULT_CHARSET << "Wertyk Test Face" << "" << ""
-                                                  << ANSI_CHARSET << clNavy;
-    QTest::newRow("other face, script picked") << EASTEUROPE_CHARSET << "Wertyk Test Face" << "Cyrillic" << ""
-                                               << TFontCharset(204) << clNavy;
-    QTest::newRow("same face, script picked") << DEFAULT_CHARSET << "" << "Greek" << "" << TFontCharset(161)
-                                              << clNavy;
-    QTest::newRow("Central European kept") << EASTEUROPE_CHARSET << "" << "" << "" << EASTEUROPE_CHARSET << clNavy;
-    QTest::newRow("Automatic picked") << DEFAULT_CHARSET << "" << "" << "Automatic" << DEFAULT_CHARSET
-                                      << clWindowText;
-    QTest::newRow("Lime picked") << DEFAULT_CHARSET << "" << "" << "Lime" << DEFAULT_CHARSET << clLime;
+    QTest::newRow("nothing picked") << DEFAULT_CHARSET << ""
+                                    << ""
+                                    << "" << DEFAULT_CHARSET << clNavy;
+    QTest::newRow("same face in other case") << DEFAULT_CHARSET << "ms SANS serif"
+                                             << ""
+                                             << "" << DEFAULT_CHARSET << clNavy;
+    QTest::newRow("other face: the script shown") << DEFAULT_CHARSET << "Wertyk Test Face"
+                                                  << ""
+                                                  << "" << ANSI_CHARSET << clNavy;
+    QTest::newRow("other face, script picked") << EASTEUROPE_CHARSET << "Wertyk Test Face"
+                                               << "Cyrillic"
+                                               << "" << TFontCharset(204) << clNavy;
+    QTest::newRow("same face, script picked") << DEFAULT_CHARSET << ""
+                                              << "Greek"
+                                              << "" << TFontCharset(161) << clNavy;
+    QTest::newRow("Central European kept") << EASTEUROPE_CHARSET << ""
+                                           << ""
+                                           << "" << EASTEUROPE_CHARSET << clNavy;
+    QTest::newRow("Automatic picked") << DEFAULT_CHARSET << ""
+                                      << ""
+                                      << "Automatic" << DEFAULT_CHARSET << clWindowText;
+    QTest::newRow("Lime picked") << DEFAULT_CHARSET << ""
+                                 << ""
+                                 << "Lime" << DEFAULT_CHARSET << clLime;
 }
 
 void TestFontDialog::charsetAndColourRules()

@@ -46,8 +46,8 @@ void TestHelp::initTestCase()
     QFile opener(bin + u"/xdg-open"_qs);
     QVERIFY(opener.open(QIODevice::WriteOnly));
     // Each argument ends in a NUL; the record appears whole or not at all.
-    opener.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record_.toUtf8() + ".new' && mv '" + record_.toUtf8() +
-                 ".new' '" + record_.toUtf8() + "'\n");
+    opener.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record_.toUtf8() + ".new' && mv '" + record_.toUtf8()
+                 + ".new' '" + record_.toUtf8() + "'\n");
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", (bin + u':' + qEnvironmentVariable("PATH")).toLocal8Bit());

@@ -22,15 +22,9 @@ private:
     std::unique_ptr<MainForm> main_;
 };
 
-void TestStatusBar::init()
-{
-    main_ = std::make_unique<MainForm>();
-}
+void TestStatusBar::init() { main_ = std::make_unique<MainForm>(); }
 
-void TestStatusBar::cleanup()
-{
-    main_.reset();
-}
+void TestStatusBar::cleanup() { main_.reset(); }
 
 void TestStatusBar::eachClickReversesTheOneBefore_data()
 {

@@ -10,8 +10,8 @@
 #include "vcl/internal/rich_edit_document.h"
 
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -50,20 +50,14 @@ void TestWordWrap::init()
     QTRY_VERIFY(main_->form().RichEdit1->Focused());
 }
 
-void TestWordWrap::cleanup()
-{
-    main_.reset();
-}
+void TestWordWrap::cleanup() { main_.reset(); }
 
 void TestWordWrap::fill(Content content)
 {
     TRichEdit &edit = *main_->form().RichEdit1;
     switch (content) {
-    case Content::Empty:
-        break;
-    case Content::Typed:
-        typeText(&main_->editor(), u"Zażółć gęślą jaźń\nand a second line"_qs);
-        break;
+    case Content::Empty: break;
+    case Content::Typed: typeText(&main_->editor(), u"Zażółć gęślą jaźń\nand a second line"_qs); break;
     case Content::RtfFile:
         edit.Lines()->LoadFromFile(writeFixture(folder_, u"formatted.rtf"_qs, kFormattedRtf).toStdU16String());
         break;

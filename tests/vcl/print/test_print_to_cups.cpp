@@ -16,9 +16,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,10 +56,7 @@ QStringList jobs(const QString &which)
     return ids;
 }
 
-QString jobNumber(const QString &job)
-{
-    return job.section(u'-', -1);
-}
+QString jobNumber(const QString &job) { return job.section(u'-', -1); }
 
 // The PDF that the queue wrote for `job`; the backend names it "...job_N.pdf".
 QString queueOutputOf(const QString &job)
@@ -88,21 +85,15 @@ int pageCount(const QString &pdf)
 double wordHeight(const QString &pdf, const QString &word)
 {
     const QString boxes = run(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
-    const QRegularExpression box(uR"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re"_qs +
-                                 QRegularExpression::escape(word));
+    const QRegularExpression box(uR"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re"_qs
+                                 + QRegularExpression::escape(word));
     const QRegularExpressionMatch match = box.match(boxes);
     return match.hasMatch() ? match.captured(2).toDouble() - match.captured(1).toDouble() : 0;
 }
 
-QComboBox *printerChoice(QWidget *dialog)
-{
-    return dialog->findChild<QComboBox *>(u"printers"_qs);
-}
+QComboBox *printerChoice(QWidget *dialog) { return dialog->findChild<QComboBox *>(u"printers"_qs); }
 
-QSpinBox *copies(QWidget *dialog)
-{
-    return dialog->findChild<QSpinBox *>(u"copies"_qs);
-}
+QSpinBox *copies(QWidget *dialog) { return dialog->findChild<QSpinBox *>(u"copies"_qs); }
 
 // The choices of what to print that the dialog offers once its options are
 // open, by the names that Qt's dialog gives them; "printAll missing" when
@@ -179,10 +170,7 @@ void TestPrintToCups::initTestCase()
     }
 }
 
-void TestPrintToCups::cleanupTestCase()
-{
-    application_.reset();
-}
+void TestPrintToCups::cleanupTestCase() { application_.reset(); }
 
 QStringList TestPrintToCups::drukuj(const std::function<void(QWidget *)> &answer)
 {
@@ -315,7 +303,8 @@ void TestPrintToCups::aJobThatCannotBeMadeIsReported()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", temp);
-    QCOMPARE(seen, (QStringList{u"QPrintDialog"_qs, u"QMessageBox: The document could not be sent to the printer."_qs}));
+    QCOMPARE(seen,
+             (QStringList{u"QPrintDialog"_qs, u"QMessageBox: The document could not be sent to the printer."_qs}));
     QCOMPARE(jobs(u"all"_qs), before);
 }
 

@@ -33,10 +33,7 @@ void TestPrintWithoutPrinter::initTestCase()
     Application->CreateForm(Form1);
 }
 
-void TestPrintWithoutPrinter::cleanupTestCase()
-{
-    application_.reset();
-}
+void TestPrintWithoutPrinter::cleanupTestCase() { application_.reset(); }
 
 void TestPrintWithoutPrinter::executeThrowsBeforeAnyDialog_data()
 {

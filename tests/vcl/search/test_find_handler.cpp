@@ -15,10 +15,7 @@ Q_DECLARE_METATYPE(QList<Selection>)
 
 namespace {
 
-bool operator==(const Selection &a, const Selection &b)
-{
-    return a.start == b.start && a.length == b.length;
-}
+bool operator==(const Selection &a, const Selection &b) { return a.start == b.start && a.length == b.length; }
 
 char *toString(const Selection &s)
 {

@@ -23,15 +23,24 @@ void TestTranslations::findDialogLabels_data()
 {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("polish");
-    QTest::newRow("title") << "Find" << "Znajdź";
-    QTest::newRow("field") << "Fi&nd what:" << "Z&najdź:";
-    QTest::newRow("find button") << "&Find Next" << "&Znajdź następny";
-    QTest::newRow("close button") << "Cancel" << "Anuluj";
-    QTest::newRow("match case") << "Match &case" << "Uwzględniaj &wielkość liter";
-    QTest::newRow("whole word") << "Match &whole word only" << "Tylko &całe wyrazy";
-    QTest::newRow("direction") << "Direction" << "Kierunek";
-    QTest::newRow("up") << "&Up" << "W &górę";
-    QTest::newRow("down") << "&Down" << "W &dół";
+    QTest::newRow("title") << "Find"
+                           << "Znajdź";
+    QTest::newRow("field") << "Fi&nd what:"
+                           << "Z&najdź:";
+    QTest::newRow("find button") << "&Find Next"
+                                 << "&Znajdź następny";
+    QTest::newRow("close button") << "Cancel"
+                                  << "Anuluj";
+    QTest::newRow("match case") << "Match &case"
+                                << "Uwzględniaj &wielkość liter";
+    QTest::newRow("whole word") << "Match &whole word only"
+                                << "Tylko &całe wyrazy";
+    QTest::newRow("direction") << "Direction"
+                               << "Kierunek";
+    QTest::newRow("up") << "&Up"
+                        << "W &górę";
+    QTest::newRow("down") << "&Down"
+                          << "W &dół";
 }
 
 void TestTranslations::findDialogLabels()

@@ -31,12 +31,19 @@ void TestAccessKeys::keys_data()
     QTest::addColumn<Captions>("shown");
     QTest::newRow("menu bar") << Captions{"Plik", "Edycja", "Format", "Widok", "Pomoc"}
                               << Captions{"&Plik", "&Edycja", "&Format", "&Widok", "P&omoc"};
-    QTest::newRow("Plik") << Captions{"Nowy", QString::fromUtf8("Otwórz... "), "Zapisz", "Drukuj", QString::fromUtf8("Zakończ")}
-                          << Captions{"&Nowy", QString::fromUtf8("&Otwórz... "), "&Zapisz", "&Drukuj", QString::fromUtf8("Z&akończ")};
-    QTest::newRow("Edycja") << Captions{"Cofnij", "Wytnij", "Kopiuj", "Wklej", QString::fromUtf8("Usuń"),
-                                        QString::fromUtf8("Znajdź"), "Zaznacz wszystko"}
-                            << Captions{"&Cofnij", "&Wytnij", "&Kopiuj", "Wk&lej", QString::fromUtf8("&Usuń"),
-                                        QString::fromUtf8("&Znajdź"), "Z&aznacz wszystko"};
+    QTest::newRow("Plik") << Captions{"Nowy", QString::fromUtf8("Otwórz... "), "Zapisz", "Drukuj",
+                                      QString::fromUtf8("Zakończ")}
+                          << Captions{"&Nowy", QString::fromUtf8("&Otwórz... "), "&Zapisz", "&Drukuj",
+                                      QString::fromUtf8("Z&akończ")};
+    QTest::newRow("Edycja") << Captions{
+        "Cofnij",          "Wytnij", "Kopiuj", "Wklej", QString::fromUtf8("Usuń"), QString::fromUtf8("Znajdź"),
+        "Zaznacz wszystko"} << Captions{"&Cofnij",
+                                        "&Wytnij",
+                                        "&Kopiuj",
+                                        "Wk&lej",
+                                        QString::fromUtf8("&Usuń"),
+                                        QString::fromUtf8("&Znajdź"),
+                                        "Z&aznacz wszystko"};
     QTest::newRow("Format") << Captions{"Zawijanie wierszy", "Czcionka"} << Captions{"&Zawijanie wierszy", "&Czcionka"};
     QTest::newRow("Widok") << Captions{"Pasek stanu"} << Captions{"&Pasek stanu"};
     QTest::newRow("Pomoc") << Captions{"Wyswietl pomoc"} << Captions{"&Wyswietl pomoc"};
@@ -45,8 +52,7 @@ void TestAccessKeys::keys_data()
     QTest::newRow("letters outside A-Z are not keys")
         << Captions{QString::fromUtf8("óśźż"), QString::fromUtf8("Ąb"), QString::fromUtf8("äß")}
         << Captions{QString::fromUtf8("óśźż"), QString::fromUtf8("Ą&b"), QString::fromUtf8("äß")};
-    QTest::newRow("repeated letters") << Captions{"aaa", "aab", "bab", "ab"}
-                                      << Captions{"&aaa", "aa&b", "bab", "ab"};
+    QTest::newRow("repeated letters") << Captions{"aaa", "aab", "bab", "ab"} << Captions{"&aaa", "aa&b", "bab", "ab"};
     QTest::newRow("case does not matter") << Captions{"a", "A", "Ab"} << Captions{"&a", "A", "A&b"};
     QTest::newRow("punctuation is skipped") << Captions{"...a", "-b"} << Captions{"...&a", "-&b"};
     QTest::newRow("ampersand is shown as it is") << Captions{"&a", "b&"} << Captions{"&&&a", "&b&&"};

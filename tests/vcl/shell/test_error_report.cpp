@@ -72,22 +72,36 @@ void TestErrorReport::periodRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-    QTest::newRow("period") << "Failed to Load Stream." << "Failed to Load Stream.";
-    QTest::newRow("parenthesis") << "List index out of bounds (5)" << "List index out of bounds (5)";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("question") << "Why?" << "Why?.";
-    QTest::newRow("digit") << "Code 7" << "Code 7.";
-    QTest::newRow("slash") << "/tmp/" << "/tmp/.";
-    QTest::newRow("colon") << "Reason:" << "Reason:.";
-    QTest::newRow("quotation mark") << "Cannot open file \"a\"" << "Cannot open file \"a\"";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("hyphen") << "a-" << "a-";
-    QTest::newRow("blank") << "a " << "a ";
-    QTest::newRow("line break") << "a\r\n" << "a\r\n";
+    QTest::newRow("letter") << "Stream read error"
+                            << "Stream read error.";
+    QTest::newRow("period") << "Failed to Load Stream."
+                            << "Failed to Load Stream.";
+    QTest::newRow("parenthesis") << "List index out of bounds (5)"
+                                 << "List index out of bounds (5)";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("question") << "Why?"
+                              << "Why?.";
+    QTest::newRow("digit") << "Code 7"
+                           << "Code 7.";
+    QTest::newRow("slash") << "/tmp/"
+                           << "/tmp/.";
+    QTest::newRow("colon") << "Reason:"
+                           << "Reason:.";
+    QTest::newRow("quotation mark") << "Cannot open file \"a\""
+                                    << "Cannot open file \"a\"";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("blank") << "a "
+                           << "a ";
+    QTest::newRow("line break") << "a\r\n"
+                                << "a\r\n";
     QTest::newRow("Polish letter") << QString::fromUtf8("Zażółć gęślą jaźń") << QString::fromUtf8("Zażółć gęślą jaźń.");
     QTest::newRow("upper Polish letter") << QString::fromUtf8("ŁÓDŹ") << QString::fromUtf8("ŁÓDŹ.");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestErrorReport::periodRule()

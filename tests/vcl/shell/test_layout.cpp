@@ -29,33 +29,32 @@ public slots:
 namespace {
 
 // Built from plain literals: moc does not read raw strings.
-const char *const kValidLayout =
-    "# a comment\n"
-    "Form1: TLayoutForm {\n"
-    "    Caption = \"Zażółć \\\"gęślą\\\" jaźń\"\n"
-    "    ClientWidth = 300\n"
-    "    ClientHeight = 200\n"
-    "    Menu = MainMenu1\n"
-    "    OnCreate = FormCreate\n"
-    "    RichEdit1: TRichEdit {\n"
-    "        Width = 185\n"
-    "        Height = 89\n"
-    "        ScrollBars = ssVertical\n"
-    "    }\n"
-    "    StatusBar1: TStatusBar {\n"
-    "        Height = 19\n"
-    "        Panels = []\n"
-    "    }\n"
-    "    MainMenu1: TMainMenu {\n"
-    "        Title1: TMenuItem {\n"
-    "            Caption = \"Plik\"\n"
-    "            Item1: TMenuItem {\n"
-    "                Caption = \"Nowy\"\n"
-    "                OnClick = Item1Click\n"
-    "            }\n"
-    "        }\n"
-    "    }\n"
-    "}\n";
+const char *const kValidLayout = "# a comment\n"
+                                 "Form1: TLayoutForm {\n"
+                                 "    Caption = \"Zażółć \\\"gęślą\\\" jaźń\"\n"
+                                 "    ClientWidth = 300\n"
+                                 "    ClientHeight = 200\n"
+                                 "    Menu = MainMenu1\n"
+                                 "    OnCreate = FormCreate\n"
+                                 "    RichEdit1: TRichEdit {\n"
+                                 "        Width = 185\n"
+                                 "        Height = 89\n"
+                                 "        ScrollBars = ssVertical\n"
+                                 "    }\n"
+                                 "    StatusBar1: TStatusBar {\n"
+                                 "        Height = 19\n"
+                                 "        Panels = []\n"
+                                 "    }\n"
+                                 "    MainMenu1: TMainMenu {\n"
+                                 "        Title1: TMenuItem {\n"
+                                 "            Caption = \"Plik\"\n"
+                                 "            Item1: TMenuItem {\n"
+                                 "                Caption = \"Nowy\"\n"
+                                 "                OnClick = Item1Click\n"
+                                 "            }\n"
+                                 "        }\n"
+                                 "    }\n"
+                                 "}\n";
 
 } // namespace
 
@@ -104,17 +103,20 @@ void TestLayout::brokenLayoutIsAClearError_data()
                                    << QStringList{"line 2", "Foo1 (TFoo)", "unknown class"};
     QTest::newRow("unknown setting") << head + "    RichEdit1: TRichEdit {\n        Colour = 5\n    }\n}\n"
                                      << QStringList{"line 3", "RichEdit1 (TRichEdit)", "no setting \"Colour\""};
-    QTest::newRow("unknown setting of the form") << head + "    Colour = 5\n}\n"
-                                                 << QStringList{"line 2", "Form1 (TLayoutForm)", "no setting \"Colour\""};
+    QTest::newRow("unknown setting of the form")
+        << head + "    Colour = 5\n}\n"
+        << QStringList{"line 2", "Form1 (TLayoutForm)", "no setting \"Colour\""};
     QTest::newRow("unknown event") << head + "    RichEdit1: TRichEdit {\n        OnClick = Item1Click\n    }\n}\n"
                                    << QStringList{"line 3", "RichEdit1 (TRichEdit)", "no event \"OnClick\""};
     QTest::newRow("unknown handler")
-        << head + "    MainMenu1: TMainMenu {\n        Item1: TMenuItem {\n            OnClick = Item2Click\n"
-                  "        }\n    }\n}\n"
+        << head
+               + "    MainMenu1: TMainMenu {\n        Item1: TMenuItem {\n            OnClick = Item2Click\n"
+                 "        }\n    }\n}\n"
         << QStringList{"line 4", "Item1 (TMenuItem)", "no handler \"Item2Click\"", "TLayoutForm"};
     QTest::newRow("handler given as a string")
-        << head + "    MainMenu1: TMainMenu {\n        Item1: TMenuItem {\n            OnClick = \"Item1Click\"\n"
-                  "        }\n    }\n}\n"
+        << head
+               + "    MainMenu1: TMainMenu {\n        Item1: TMenuItem {\n            OnClick = \"Item1Click\"\n"
+                 "        }\n    }\n}\n"
         << QStringList{"line 4", "Item1 (TMenuItem)", "name of a handler"};
     QTest::newRow("string for a number") << head + "    RichEdit1: TRichEdit {\n        Width = \"wide\"\n    }\n}\n"
                                          << QStringList{"line 3", "RichEdit1 (TRichEdit), Width", "expected a number"};
@@ -143,8 +145,8 @@ void TestLayout::brokenLayoutIsAClearError_data()
         << QStringList{"line 4", "RichEdit1 (TRichEdit)", "second component"};
     QTest::newRow("field of another class") << head + "    RichEdit1: TStatusBar {\n    }\n}\n"
                                             << QStringList{"line 2", "RichEdit1 (TStatusBar)", "not a TStatusBar"};
-    QTest::newRow("layout of another form") << QStringLiteral("Form1: TForm2 {\n}\n")
-                                            << QStringList{"line 1", "Form1 (TForm2)", "TLayoutForm"};
+    QTest::newRow("layout of another form")
+        << QStringLiteral("Form1: TForm2 {\n}\n") << QStringList{"line 1", "Form1 (TForm2)", "TLayoutForm"};
 }
 
 void TestLayout::brokenLayoutIsAClearError()

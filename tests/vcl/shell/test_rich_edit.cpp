@@ -207,15 +207,23 @@ void TestRichEdit::pasteIsCutShortAtTheLimit_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("after");
-    QTest::newRow("fits") << "ab" << false << 10 << "cd" << "abcd";
-    QTest::newRow("cut short") << "ab" << false << 5 << "12345678" << "ab123";
-    QTest::newRow("CR LF is two") << "" << false << 4 << "a\r\nb" << "a\r\nb";
-    QTest::newRow("LF is two") << "" << false << 4 << "a\nbc" << "a\r\nb";
-    QTest::newRow("lone CR is two") << "" << false << 3 << "a\rb" << "a\r\n";
-    QTest::newRow("break not split") << "" << false << 2 << "a\r\nb" << "a";
+    QTest::newRow("fits") << "ab" << false << 10 << "cd"
+                          << "abcd";
+    QTest::newRow("cut short") << "ab" << false << 5 << "12345678"
+                               << "ab123";
+    QTest::newRow("CR LF is two") << "" << false << 4 << "a\r\nb"
+                                  << "a\r\nb";
+    QTest::newRow("LF is two") << "" << false << 4 << "a\nbc"
+                               << "a\r\nb";
+    QTest::newRow("lone CR is two") << "" << false << 3 << "a\rb"
+                                    << "a\r\n";
+    QTest::newRow("break not split") << "" << false << 2 << "a\r\nb"
+                                     << "a";
     QTest::newRow("surrogate pair not split") << "" << false << 2 << QString::fromUtf8("a😀") << "a";
-    QTest::newRow("full editor") << "abc" << false << 3 << "x" << "abc";
-    QTest::newRow("selection replaced") << "abc" << true << 3 << "wxyz" << "wxy";
+    QTest::newRow("full editor") << "abc" << false << 3 << "x"
+                                 << "abc";
+    QTest::newRow("selection replaced") << "abc" << true << 3 << "wxyz"
+                                        << "wxy";
 }
 
 void TestRichEdit::pasteIsCutShortAtTheLimit()
@@ -355,10 +363,9 @@ void TestRichEdit::pasteAndDropTakeOnlyRtfOrPlainText_data()
                                         "<img src=\"data:image/png;base64,\">");
     for (const bool drop : {false, true}) {
         const char *how = drop ? "drop" : "paste";
-        QTest::addRow("%s: HTML beside plain text", how) << drop << rich << "cell\nitem" << QByteArray()
-                                                         << "cell\r\nitem";
-        QTest::addRow("%s: HTML beside RTF", how) << drop << rich << "" << QByteArray("{\\rtf1\\ansi rich}")
-                                                  << "rich";
+        QTest::addRow("%s: HTML beside plain text", how)
+            << drop << rich << "cell\nitem" << QByteArray() << "cell\r\nitem";
+        QTest::addRow("%s: HTML beside RTF", how) << drop << rich << "" << QByteArray("{\\rtf1\\ansi rich}") << "rich";
         QTest::addRow("%s: HTML alone", how) << drop << rich << "" << QByteArray() << "";
     }
 }
