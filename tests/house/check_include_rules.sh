@@ -70,24 +70,16 @@ check_rtf() { # FILE
     done < <(includes "$1")
 }
 
-check_editor() { # FILE
-    local rule="editor/ includes nothing of vcl/, forms/ or app/"
+# FILE includes nothing of the FOLDERS.
+check_below() { # FILE RULE FOLDERS...
+    local file=$1 rule=$2
+    shift 2
     local line path
     while read -r line path; do
-        case $(folder_of "$path") in
-        vcl | vcl/internal | forms | app) report "$1" "$line" "$rule (\"$path\")" ;;
-        esac
-    done < <(includes "$1")
-}
-
-check_vcl() { # FILE
-    local rule="vcl/ includes nothing of forms/ or app/"
-    local line path
-    while read -r line path; do
-        case $(folder_of "$path") in
-        forms | app) report "$1" "$line" "$rule (\"$path\")" ;;
-        esac
-    done < <(includes "$1")
+        if [[ " $* " == *" $(folder_of "$path") "* ]]; then
+            report "$file" "$line" "$rule (\"$path\")"
+        fi
+    done < <(includes "$file")
 }
 
 # forms/ and app/: of the project, the framework's public headers and the
@@ -133,9 +125,9 @@ check_public_header() { # FILE
 }
 
 for file in $(sources rtf); do check_rtf "$file"; done
-for file in $(sources editor); do check_editor "$file"; done
+for file in $(sources editor); do check_below "$file" "editor/ includes nothing of vcl/, forms/ or app/" vcl vcl/internal forms app; done
 for file in $(sources vcl); do
-    check_vcl "$file"
+    check_below "$file" "vcl/ includes nothing of forms/ or app/" forms app
     if is_public_header "$file"; then check_public_header "$file"; fi
 done
 for file in $(sources forms); do
