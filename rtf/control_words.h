@@ -15,6 +15,7 @@ enum class Destination : std::uint8_t {
     Discard,    // nowhere, but nested groups may bring text back (\object's \result)
     FontTable,  // font entries
     ColorTable, // colour entries
+    StyleSheet, // style entries: their formats are kept, their names dropped
 };
 
 enum class Op : std::uint8_t {
@@ -28,6 +29,14 @@ enum class Op : std::uint8_t {
     Font,
     Color,
     Plain,
+    Vertical, // \super, \sub, \nosupersub: `arg` is a VerticalAlign
+    Raise,    // \upN; `arg` 1, or -1 for \dnN
+    // styles: a paragraph's \sN, a run's \csN, a section's \dsN (not
+    // kept), and in the style sheet the base
+    ParagraphStyle,
+    CharacterStyle,
+    OtherStyle,
+    StyleBase,
     // paragraph format; Align takes an Alignment as `arg`
     Pard,
     Align,

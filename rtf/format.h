@@ -24,6 +24,10 @@ struct Color {
 // RTF's \fcharset value meaning "use the document's code page".
 inline constexpr int kDefaultCharset = 1;
 
+// \super and \sub: raised or lowered text, which word processors also show
+// smaller; \nosupersub returns to the baseline.
+enum class VerticalAlign : std::uint8_t { Baseline, Superscript, Subscript };
+
 struct CharFormat {
     std::string font_name;         // face name, UTF-8; empty when the file names no font
     int charset = kDefaultCharset; // the font's \fcharset (0 ANSI, 238 Central European, ...)
@@ -33,6 +37,8 @@ struct CharFormat {
     bool underline = false; // any underline kind (\ul, \uld, \ulwave, ...)
     bool strikeout = false;
     Color color;
+    VerticalAlign vertical = VerticalAlign::Baseline;
+    int raise_half_points = 0; // \upN raises, \dnN lowers (negative) by N half-points, without shrinking
 
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
 };

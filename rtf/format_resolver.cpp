@@ -14,6 +14,7 @@ void FormatResolver::setDocumentCodePage(int number)
 void FormatResolver::setDefaultFont(int number)
 {
     default_font_ = number;
+    has_default_font_ = true;
     ++changes_;
 }
 
@@ -31,8 +32,12 @@ void FormatResolver::endColor()
     ++changes_;
 }
 
+// Without \deff, text before any \f is in no font: other readers show it in
+// their own, and decode it in the document's code page.
 const FontEntry *FormatResolver::fontOf(const CharState &chars) const
 {
+    if (chars.font == CharState::kDefaultFont && !has_default_font_)
+        return nullptr;
     const FontEntry *font = chars.font == CharState::kDefaultFont ? nullptr : fonts_.find(chars.font);
     return font ? font : fonts_.find(default_font_);
 }
@@ -58,6 +63,8 @@ const CharFormat &FormatResolver::format(const CharState &chars)
     format_.italic = chars.italic;
     format_.underline = chars.underline;
     format_.strikeout = chars.strikeout;
+    format_.vertical = chars.vertical;
+    format_.raise_half_points = chars.raise_half_points;
     bool known = chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size();
     format_.color = known ? colors_[chars.color] : Color{};
     format_chars_ = chars;

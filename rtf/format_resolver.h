@@ -37,6 +37,7 @@ private:
     std::vector<Color> colors_;
     Color color_;          // the colour table entry being read
     int default_font_ = 0; // \deff
+    bool has_default_font_ = false;
     int document_page_ = kFallbackCodePage;
     unsigned changes_ = 0; // grows with every change of the above
 

@@ -18,6 +18,8 @@ struct CharState {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    VerticalAlign vertical = VerticalAlign::Baseline;
+    int raise_half_points = 0; // \up positive, \dn negative
 
     friend bool operator==(const CharState &, const CharState &) = default;
 };
@@ -25,7 +27,8 @@ struct CharState {
 struct GroupState {
     CharState chars;
     ParaFormat paragraph;
-    int unicode_skip = 1; // \ucN: fallback units after each \uN
+    int paragraph_style = 0; // \sN: its formats come back at \plain
+    int unicode_skip = 1;    // \ucN: fallback units after each \uN
     Destination destination = Destination::Body;
 };
 

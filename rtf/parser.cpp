@@ -117,6 +117,8 @@ void Parser::openGroup()
     }
     GroupState copy = state();
     stack_.push_back(copy);
+    if (state().destination == Destination::StyleSheet)
+        styles_.groupOpened(stack_.size());
 }
 
 // '}': the state of the group before comes back; the outer group's end
@@ -133,6 +135,7 @@ void Parser::closeGroup()
     }
     if (state().destination == Destination::FontTable)
         formats_.fonts().endEntry();
+    styles_.groupClosing(stack_.size());
     if (stack_.size() <= 2) {
         // The outer group is complete; whatever follows it is not RTF. Its
         // state stays: the last paragraph's format is still needed.
@@ -149,7 +152,8 @@ void Parser::controlWord(const Token &token)
     const ControlWord *word = findControlWord(token.data);
     if (ignorable_) {
         ignorable_ = false;
-        if (!word || word->op != Op::SetDestination) {
+        // A character style is marked so in the style sheet and the body.
+        if (!word || (word->op != Op::SetDestination && word->op != Op::CharacterStyle)) {
             state().destination = Destination::Skip;
             return;
         }
@@ -178,6 +182,10 @@ void Parser::apply(const ControlWord &word, const Token &token)
         applyInFontTable(word, token);
         return;
     }
+    if (destination == Destination::StyleSheet) {
+        applyInStyleSheet(word, token);
+        return;
+    }
     if (destination == Destination::ColorTable) {
         if (word.op == Op::ColorComponent)
             formats_.setColorComponent(word.arg, token.parameter);
@@ -195,7 +203,7 @@ void Parser::apply(const ControlWord &word, const Token &token)
                 character(static_cast<char16_t>(digit));
         break;
     default:
-        applyCharacter(word.op, token);
+        applyCharacter(word, token);
         applyParagraph(word, token);
         break;
     }
@@ -213,11 +221,36 @@ void Parser::applyInFontTable(const ControlWord &word, const Token &token)
     }
 }
 
+// The words of a style sheet entry: its number, its base, its formats.
+void Parser::applyInStyleSheet(const ControlWord &word, const Token &token)
+{
+    switch (word.op) {
+    case Op::ParagraphStyle: styles_.setNumber(StyleSheet::Kind::Paragraph, parameterOr(token, 0)); break;
+    case Op::CharacterStyle: styles_.setNumber(StyleSheet::Kind::Character, parameterOr(token, 0)); break;
+    case Op::OtherStyle: styles_.setNumber(StyleSheet::Kind::Other, parameterOr(token, 0)); break;
+    case Op::StyleBase: styles_.setBase(parameterOr(token, 0)); break;
+    default: styles_.addWord(word, token); break;
+    }
+}
+
+// Applies the formats of a style to the current group's state, as if its
+// words stood here: the character formats, the paragraph formats or both.
+void Parser::applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph)
+{
+    for (const StyleWord &word : styles_.words(kind, number)) {
+        Token token = word.token();
+        if (characters)
+            applyCharacter(*word.word, token);
+        if (paragraph)
+            applyParagraph(*word.word, token);
+    }
+}
+
 // The words of character format, applied to the current group's state.
-void Parser::applyCharacter(Op op, const Token &token)
+void Parser::applyCharacter(const ControlWord &word, const Token &token)
 {
     CharState &chars = state().chars;
-    switch (op) {
+    switch (word.op) {
     case Op::Bold: chars.bold = isOn(token); break;
     case Op::Italic: chars.italic = isOn(token); break;
     case Op::Strike: chars.strikeout = isOn(token); break;
@@ -228,7 +261,17 @@ void Parser::applyCharacter(Op op, const Token &token)
         break;
     case Op::Font: chars.font = parameterOr(token, 0); break;
     case Op::Color: chars.color = std::max(0, parameterOr(token, 0)); break;
-    case Op::Plain: chars = CharState{}; break;
+    case Op::Plain:
+        // What the paragraph's style sets is not the run's own format.
+        chars = CharState{};
+        applyStyle(StyleSheet::Kind::Paragraph, state().paragraph_style, true, false);
+        break;
+    case Op::Vertical: chars.vertical = static_cast<VerticalAlign>(word.arg); break;
+    case Op::Raise: chars.raise_half_points = word.arg * std::max(0, parameterOr(token, 6)); break;
+    case Op::CharacterStyle:
+        if (state().destination == Destination::Body)
+            applyStyle(StyleSheet::Kind::Character, parameterOr(token, 0), true, false);
+        break;
     default: break;
     }
 }
@@ -241,7 +284,17 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     ParaFormat &para = group.paragraph;
     bool body = group.destination == Destination::Body;
     switch (word.op) {
-    case Op::Pard: para = ParaFormat{}; break;
+    case Op::Pard:
+        para = ParaFormat{};
+        group.paragraph_style = 0;
+        applyStyle(StyleSheet::Kind::Paragraph, 0, false, true);
+        break;
+    case Op::ParagraphStyle:
+        if (body) {
+            group.paragraph_style = parameterOr(token, 0);
+            applyStyle(StyleSheet::Kind::Paragraph, group.paragraph_style, true, true);
+        }
+        break;
     case Op::Align: para.alignment = static_cast<Alignment>(word.arg); break;
     case Op::LeftIndent: para.left_indent = parameterOr(token, 0); break;
     case Op::RightIndent: para.right_indent = parameterOr(token, 0); break;
@@ -310,6 +363,7 @@ void Parser::text(std::string_view data)
             if (c == ';')
                 formats_.endColor();
         break;
+    case Destination::StyleSheet: styles_.nameText(data.find(';') != data.npos); break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "rtf/format_resolver.h"
 #include "rtf/group_state.h"
 #include "rtf/sink.h"
+#include "rtf/style_sheet.h"
 #include "rtf/text_output.h"
 #include "rtf/tokenizer.h"
 
@@ -36,7 +37,9 @@ private:
     void controlWord(const Token &token);
     void apply(const ControlWord &word, const Token &token);
     void applyInFontTable(const ControlWord &word, const Token &token);
-    void applyCharacter(Op op, const Token &token);
+    void applyInStyleSheet(const ControlWord &word, const Token &token);
+    void applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph);
+    void applyCharacter(const ControlWord &word, const Token &token);
     void applyParagraph(const ControlWord &word, const Token &token);
     void controlSymbol(std::uint8_t symbol);
     void text(std::string_view data);
@@ -48,6 +51,7 @@ private:
 
     Tokenizer tokenizer_;
     FormatResolver formats_;
+    StyleSheet styles_;
     TextOutput output_;
     std::vector<GroupState> stack_;  // the state of each open group; [0] is outside all groups
     std::size_t overflow_depth_ = 0; // groups open beyond kMaxDepth

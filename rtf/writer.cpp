@@ -21,6 +21,11 @@ using namespace std::string_view_literals;
 // The document's code page; \fcharset1 fonts are read in it.
 constexpr int kDocumentCodePage = 1250;
 
+// The key of encodingOf() for text in no font: readers decode the bytes of
+// such text in different code pages, so it goes as ASCII and \uN.
+constexpr int kNoFontCharset = -1;
+constexpr int kAsciiCodePage = 20127;
+
 // A control word with a number, such as "\\fs24", built without allocating.
 class NumberedWord {
 public:
@@ -53,13 +58,21 @@ struct Writer::State {
     // Where `paragraph` ends; a paragraph starts after \pard and its words.
     LineState line{0, true};
     // The character format in force for a reader at the end of `paragraph`.
-    int font = 0;
+    // Before the first run it is the \deff0 font, which the header names
+    // only when no text is in no font; without it, the first run takes its
+    // \f0 when the document ends (at `first_font_at`).
+    static constexpr int kDeffFont = -2;
+    int font = kDeffFont;
     CharFormat in_force;
+    std::size_t first_font_at = 0;        // where in `body` the first run relies on \deff0; 0 for nowhere
+    bool first_font_in_paragraph = false; // the first run relies on \deff0 at `first_font_at` in `paragraph`
     std::string result;
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
+    void setFont(int wanted);
+    void appendParagraph();
     void appendParagraphStart(const ParaFormat &format);
     std::string header() const;
 };
@@ -71,7 +84,7 @@ const TextEncoding &Writer::State::encodingOf(int charset)
     if (charset != encoding_charset || !encoding) {
         auto &found = encodings[charset];
         if (!found) {
-            int number = codePageOfCharset(charset);
+            int number = charset == kNoFontCharset ? kAsciiCodePage : codePageOfCharset(charset);
             found = std::make_unique<TextEncoding>(CodePage::get(number == 0 ? kDocumentCodePage : number));
         }
         encoding = found.get();
@@ -104,9 +117,7 @@ void Writer::State::setFormat(const CharFormat &format)
         if (now != wanted)
             control(wanted ? on : off);
     };
-    int wanted_font = tables.fontNumber(format);
-    if (wanted_font != font)
-        control(NumberedWord("\\f", wanted_font).view());
+    setFont(tables.fontNumber(format));
     if (format.size_half_points != in_force.size_half_points)
         control(NumberedWord("\\fs", format.size_half_points).view());
     toggle(in_force.bold, format.bold, "\\b"sv, "\\b0"sv);
@@ -115,13 +126,40 @@ void Writer::State::setFormat(const CharFormat &format)
     toggle(in_force.strikeout, format.strikeout, "\\strike"sv, "\\strike0"sv);
     if (!(format.color == in_force.color))
         control(NumberedWord("\\cf", tables.colorNumber(format.color)).view());
-    font = wanted_font;
+    if (format.vertical != in_force.vertical)
+        control(format.vertical == VerticalAlign::Superscript ? "\\super"sv
+                : format.vertical == VerticalAlign::Subscript ? "\\sub"sv
+                                                              : "\\nosupersub"sv);
+    if (format.raise_half_points != in_force.raise_half_points)
+        control(format.raise_half_points < 0 ? NumberedWord("\\dn", -format.raise_half_points).view()
+                                             : NumberedWord("\\up", format.raise_half_points).view());
     in_force = format;
+}
+
+// Puts font `wanted` (or no font) in force. Only \plain leaves a font for
+// none, and it resets the rest of the format in force as well.
+void Writer::State::setFont(int wanted)
+{
+    if (wanted == font)
+        return;
+    if (wanted == WriterTables::kNoFont) {
+        if (font != kDeffFont) {
+            control("\\plain");
+            in_force = CharFormat{};
+        }
+    } else if (font == kDeffFont && wanted == 0) {
+        first_font_in_paragraph = true;
+        first_font_at = paragraph.size();
+    } else {
+        control(NumberedWord("\\f", wanted).view());
+    }
+    font = wanted;
 }
 
 std::string Writer::State::header() const
 {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
+    std::string out =
+        tables.usesNoFont() ? "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl" : "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
     const std::vector<FontKey> &fonts = tables.fonts();
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         // A font in the document's code page names no charset: LibreOffice
@@ -182,7 +220,8 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     if (text.empty())
         return;
     d->setFormat(format);
-    writeTextFast(text, d->encodingOf(format.charset), d->paragraph, d->line);
+    writeTextFast(text, d->encodingOf(format.font_name.empty() ? kNoFontCharset : format.charset), d->paragraph,
+                  d->line);
 }
 
 void Writer::tab(const CharFormat &format)
@@ -197,10 +236,20 @@ void Writer::lineBreak(const CharFormat &format)
     d->control("\\line");
 }
 
+// Moves the paragraph's runs to the body, after its \pard and words.
+void Writer::State::appendParagraph()
+{
+    if (first_font_in_paragraph) {
+        first_font_at += body.size();
+        first_font_in_paragraph = false;
+    }
+    body += paragraph.view();
+}
+
 void Writer::endParagraph(const ParaFormat &format)
 {
     d->appendParagraphStart(format);
-    d->body += d->paragraph.view();
+    d->appendParagraph();
     d->body += "\\par\r\n";
     d->paragraph.clear();
     d->line = LineState{0, true};
@@ -209,7 +258,9 @@ void Writer::endParagraph(const ParaFormat &format)
 void Writer::endDocument(const ParaFormat &last)
 {
     d->appendParagraphStart(last);
-    d->body += d->paragraph.view();
+    d->appendParagraph();
+    if (d->tables.usesNoFont() && d->first_font_at != 0)
+        d->body.insert(d->first_font_at, "\\f0"); // the delimiter that follows \pard serves
     d->body.replace(0, State::kHeaderRoom, d->header());
     d->body += "}\r\n";
     std::string result = std::move(d->body);

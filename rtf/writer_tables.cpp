@@ -11,6 +11,10 @@ std::size_t WriterTables::FontHash::operator()(FontView font) const
 
 int WriterTables::fontNumber(const CharFormat &format)
 {
+    if (format.font_name.empty()) {
+        uses_no_font_ = true;
+        return kNoFont;
+    }
     FontView wanted{format.font_name, format.charset};
     if (last_font_ >= 0 && FontEqual{}(fonts_[static_cast<std::size_t>(last_font_)], wanted))
         return last_font_;

@@ -21,8 +21,12 @@ struct FontKey {
 class WriterTables {
 public:
     // The \f number of the font of `format` (its name and charset); a font
-    // met for the first time gets the next number.
+    // met for the first time gets the next number. kNoFont for a format
+    // without a font name: such text is written in no font, and readers
+    // show it in their own default font.
+    static constexpr int kNoFont = -1;
     int fontNumber(const CharFormat &format);
+    bool usesNoFont() const { return uses_no_font_; }
 
     // The \cf number of `color`: 0 for automatic, else its place in colors()
     // plus one; a colour met for the first time is added.
@@ -55,6 +59,7 @@ private:
     std::unordered_map<FontKey, int, FontHash, FontEqual> font_numbers_;
     std::unordered_map<std::uint32_t, int> color_numbers_; // key 0xRRGGBB
     int last_font_ = -1;                                   // what fontNumber() gave last, asked for most often
+    bool uses_no_font_ = false;                            // fontNumber() gave kNoFont
 };
 
 } // namespace rtf

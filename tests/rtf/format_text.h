@@ -7,14 +7,19 @@
 #include <QString>
 #include <QStringList>
 
-// "text{biusX 24 #rrggbb Font/238}": the flags set among bold, italic,
-// underline and strikeout, the size in half-points, the colour ("auto" when
-// automatic), the font and its charset.
+// "text{bius^ 24 #rrggbb Font/238}": the flags set among bold, italic,
+// underline, strikeout and superscript (^) or subscript (_), with a raise
+// of \up or \dn as "+6" or "-6"; the size in half-points, the colour
+// ("auto" when automatic), the font and its charset.
 inline QString describe(const rtf::Run &run)
 {
     const rtf::CharFormat &f = run.format;
-    QString flags =
-        QString(f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") + (f.strikeout ? "s" : "");
+    QString flags = QString(f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "")
+                    + (f.strikeout ? "s" : "")
+                    + (f.vertical == rtf::VerticalAlign::Superscript ? "^"
+                       : f.vertical == rtf::VerticalAlign::Subscript ? "_"
+                                                                     : "")
+                    + (f.raise_half_points != 0 ? QString::asprintf("%+d", f.raise_half_points) : QString());
     QString color = f.color.automatic ? QStringLiteral("auto")
                                       : QString::asprintf("#%02x%02x%02x", f.color.r, f.color.g, f.color.b);
     QString text = run.kind == rtf::Run::Kind::Tab         ? QStringLiteral("<tab>")

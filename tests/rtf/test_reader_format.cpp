@@ -49,8 +49,19 @@ void TestReaderFormat::characters_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset238{\\*\\panose 0202}Times New Roman{\\*\\falt TNR};}"
                       "{\\f1\\fnil Courier;}}\\f0 a\\f1 b}")
         << "a{ 24 auto Times New Roman/238} b{ 24 auto Courier/1}";
-    QTest::newRow("escaped font name") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Cz\\'b9stka;}}a}")
+    QTest::newRow("escaped font name") << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\fcharset238 Cz\\'b9stka;}}a}")
                                        << "a{ 24 auto Cz\u0105stka/238}";
+    // As other readers show it: text before any \f is in no font without
+    // \deff, and in the \deff font with it, also after \plain.
+    QTest::newRow("no \\deff: no font before \\f") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}a\\f0 b\\plain c}")
+                                                   << "a{ 24 auto /1} b{ 24 auto Arial/1} c{ 24 auto /1}";
+    QTest::newRow("\\deff: its font before \\f and after \\plain")
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}a\\f0 b\\plain c}")
+        << "a{ 24 auto Courier/1} b{ 24 auto Arial/1} c{ 24 auto Courier/1}";
+    QTest::newRow("super, sub, raised and lowered")
+        << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\plain e\\up f\\up3 g\\dn4 h\\up0 i{\\super j}k}")
+        << "a{ 24 auto /1} b{^ 24 auto /1} c{ 24 auto /1} d{_ 24 auto /1} e{ 24 auto /1} f{+6 24 auto /1} "
+           "g{+3 24 auto /1} h{-4 24 auto /1} i{ 24 auto /1} j{^ 24 auto /1} k{ 24 auto /1}";
     QTest::newRow("a group restores the format") << QByteArray("{\\rtf1 {\\b a}b}") << "a{b 24 auto /1} b{ 24 auto /1}";
     QTest::newRow("tabs and line breaks carry the format")
         << QByteArray("{\\rtf1 \\b a\\tab\\line}") << "a{b 24 auto /1} <tab>{b 24 auto /1} <line>{b 24 auto /1}";

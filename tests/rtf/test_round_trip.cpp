@@ -62,7 +62,8 @@ private:
                                       {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 238},
                                       {"Semi;colon {brace} \\", 1},
                                       {"Cyrillic", 204},
-                                      {"Geneva", 77}};
+                                      {"Geneva", 77},
+                                      {"", 1}}; // no font: written without one
         const Font &chosen = kFonts[pick(0, std::size(kFonts) - 1)];
         rtf::CharFormat format = font(chosen.name, chosen.charset);
         format.size_half_points = chance(50) ? 24 : pick(1, 400);
@@ -72,6 +73,10 @@ private:
         format.strikeout = chance(20);
         if (chance(50))
             format.color = rtf::Color::rgb(pick(0, 255), pick(0, 255), pick(0, 255));
+        if (chance(20))
+            format.vertical = chance(50) ? rtf::VerticalAlign::Superscript : rtf::VerticalAlign::Subscript;
+        if (chance(15))
+            format.raise_half_points = pick(-20, 20);
         return format;
     }
 
