@@ -1,5 +1,6 @@
 #include "editor/document_file.h"
 
+#include "editor/available_memory.h"
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
 #include "editor/file_error.h"
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <new>
 #include <string>
@@ -24,28 +26,52 @@ namespace {
 // comes so that the file's bytes are never all in memory beside the text.
 constexpr std::size_t kReadChunk = 1 << 20;
 
-// An open file that closes itself.
+// Memory that reading takes per byte of a file, at the least: the bytes
+// themselves (RTF is parsed whole) and two for each character of the text.
+constexpr std::uint64_t kMemoryPerByte = 3;
+
+// The error for a file that is not a regular file or a folder: a pipe, a
+// device or a socket, which could block the reading or never end.
+int kindError(const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return S_ISREG(status.st_mode) ? 0 : EOPNOTSUPP;
+}
+
+// An open regular file that closes itself.
 class InputFile {
 public:
+    // Throws FileError Open when the file cannot be opened, is not a
+    // regular file, or is too large for the memory left (EFBIG), before any
+    // byte is read. A pipe, a device or a socket is never even opened; the
+    // opening does not wait, should one take its place in the meantime.
     explicit InputFile(const QString &file_name) : name_(file_name)
     {
-        fd_ = ::open(QFile::encodeName(file_name).constData(), O_RDONLY | O_CLOEXEC);
+        const QByteArray path = QFile::encodeName(file_name);
+        struct stat status;
+        if (::stat(path.constData(), &status) != 0)
+            throw FileError(FileError::Operation::Open, name_, errno);
+        if (const int error = kindError(status))
+            throw FileError(FileError::Operation::Open, name_, error);
+        fd_ = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0)
             throw FileError(FileError::Operation::Open, name_, errno);
-        struct stat status;
-        const int error = ::fstat(fd_, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+        int error = ::fstat(fd_, &status) != 0 ? errno : kindError(status);
+        if (error == 0 && std::uint64_t(status.st_size) > availableMemory() / kMemoryPerByte)
+            error = EFBIG;
         if (error != 0) {
             // The destructor does not run for an object never constructed.
             ::close(fd_);
             throw FileError(FileError::Operation::Open, name_, error);
         }
-        size_ = S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0;
+        size_ = std::size_t(status.st_size);
     }
     ~InputFile() { ::close(fd_); }
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
-    // The size the file had when opened; 0 when it is not a regular file.
+    // The size the file had when opened.
     std::size_t size() const { return size_; }
 
     // Appends up to `count` bytes to `buffer`; false at the end of the file.
