@@ -65,6 +65,14 @@ QTextCharFormat toQt(const rtf::CharFormat &format)
         result.setForeground(QColor(format.color.r, format.color.g, format.color.b));
     if (format.charset != rtf::kDefaultCharset)
         result.setProperty(kCharsetProperty, format.charset);
+    if (format.vertical == rtf::VerticalAlign::Superscript)
+        result.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (format.vertical == rtf::VerticalAlign::Subscript)
+        result.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (format.raise_half_points != 0) {
+        result.setProperty(kRaiseProperty, format.raise_half_points);
+        result.setBaselineOffset(100.0 * format.raise_half_points / format.size_half_points);
+    }
     return result;
 }
 
@@ -110,6 +118,12 @@ rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font)
     }
     if (format.hasProperty(kCharsetProperty))
         result.charset = format.intProperty(kCharsetProperty);
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        result.vertical = rtf::VerticalAlign::Superscript;
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        result.vertical = rtf::VerticalAlign::Subscript;
+    if (format.hasProperty(kRaiseProperty))
+        result.raise_half_points = format.intProperty(kRaiseProperty);
     return result;
 }
 

@@ -6,7 +6,8 @@
 // default), so that equal RTF formats always give equal Qt formats and the
 // rest follows the editor's default format. Colour "automatic" is the absence
 // of a foreground; the RTF charset lives in a user property so that it comes
-// back on saving. Paragraph indents and spacing are twips in RTF and pixels
+// back on saving. Super- and subscript are Qt's vertical alignments, which
+// shrink the text as word processors do. Paragraph indents and spacing are twips in RTF and pixels
 // at 96 dpi in the document; twips / 15 is kept unrounded, so the way back
 // gives the same twips.
 #pragma once
@@ -21,6 +22,9 @@ namespace text_formats {
 
 // The user property that holds a run's RTF \fcharset value.
 inline constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
+// The user property that holds a run's \up (positive) or \dn raise in
+// half-points; it is shown as the baseline offset, a share of the size.
+inline constexpr int kRaiseProperty = QTextFormat::UserProperty + 2;
 
 QTextCharFormat toQt(const rtf::CharFormat &format);
 QTextBlockFormat toQt(const rtf::ParaFormat &format);

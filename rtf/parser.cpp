@@ -1,5 +1,7 @@
 #include "rtf/parser.h"
 
+#include "rtf/unicode.h"
+
 #include <algorithm>
 #include <string>
 
@@ -112,7 +114,7 @@ void Parser::openGroup()
         return;
     }
     if (stack_.size() >= kMaxDepth) {
-        ++overflow_depth_;
+        saveDeepState();
         return;
     }
     GroupState copy = state();
@@ -129,12 +131,10 @@ void Parser::closeGroup()
         --skipped_depth_;
         return;
     }
-    if (overflow_depth_ > 0) {
-        --overflow_depth_;
-        return;
-    }
     if (state().destination == Destination::FontTable)
         formats_.fonts().endEntry();
+    if (restoreDeepState())
+        return;
     styles_.groupClosing(stack_.size());
     if (stack_.size() <= 2) {
         // The outer group is complete; whatever follows it is not RTF. Its
@@ -143,6 +143,36 @@ void Parser::closeGroup()
         return;
     }
     stack_.pop_back();
+}
+
+// '{' beyond kMaxDepth: the group's state stays the deepest one's, and what
+// it started from is kept for its '}' in a run-length stack, so that deep
+// groups that change nothing take no room.
+void Parser::saveDeepState()
+{
+    if (shared_depth_ > 0 || (deep_.size() >= kMaxDeepStates && !(deep_.back().state == state()))) {
+        ++shared_depth_;
+    } else if (!deep_.empty() && deep_.back().state == state()) {
+        ++deep_.back().groups;
+    } else {
+        deep_.push_back({state(), 1});
+    }
+}
+
+// '}' of a group beyond kMaxDepth: the state it started from comes back.
+// Returns false for a group within kMaxDepth.
+bool Parser::restoreDeepState()
+{
+    if (shared_depth_ > 0) {
+        --shared_depth_;
+        return true;
+    }
+    if (deep_.empty())
+        return false;
+    state() = deep_.back().state;
+    if (--deep_.back().groups == 0)
+        deep_.pop_back();
+    return true;
 }
 
 // Looks a control word up and applies it; after {\* an unknown word skips
@@ -302,12 +332,18 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     case Op::SpaceBefore: para.space_before = parameterOr(token, 0); break;
     case Op::SpaceAfter: para.space_after = parameterOr(token, 0); break;
     case Op::Par:
-        if (body)
+        if (body) {
             output_.endParagraph(para);
+            first_cell_ended_ = false;
+        }
         break;
     case Op::Row:
-        if (body)
-            output_.endParagraph(para);
+        // A row is one paragraph, its cells joined by tabs: it takes the
+        // format of its first cell, as the format at \row is often reset.
+        if (body) {
+            output_.endParagraph(first_cell_ended_ ? first_cell_format_ : para);
+            first_cell_ended_ = false;
+        }
         break;
     case Op::PageBreak:
         if (body)
@@ -322,8 +358,12 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
             output_.tab(group.chars);
         break;
     case Op::Cell:
-        if (body)
+        if (body) {
             output_.cell();
+            if (!first_cell_ended_)
+                first_cell_format_ = para;
+            first_cell_ended_ = true;
+        }
         break;
     default: break;
     }
@@ -395,11 +435,14 @@ void Parser::hexByte(const Token &token)
     }
 }
 
-// \uN: N is a UTF-16 unit written as a signed 16-bit number; the next
-// \ucN units are the fallback for readers without Unicode.
+// \uN: N is a UTF-16 unit written as a signed 16-bit number (a negative
+// one stands for N + 65536; anything outside -32768..65535 is no unit and
+// becomes U+FFFD); the next \ucN units are the fallback for readers
+// without Unicode.
 void Parser::unicode(int value)
 {
-    auto unit = static_cast<char16_t>(static_cast<unsigned>(value) & 0xFFFF);
+    const char16_t unit = value < -32768 || value > 65535 ? kReplacementCharacter
+                                                          : static_cast<char16_t>(value < 0 ? value + 65536 : value);
     if (state().destination == Destination::Body && isControlCharacter(unit))
         controlCharacter(unit);
     else if (state().destination == Destination::Body)

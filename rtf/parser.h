@@ -28,12 +28,21 @@ private:
     // Groups deeper than this share the state of the deepest one; real files
     // reach a few thousand levels.
     static constexpr std::size_t kMaxDepth = 10000;
+    // Distinct states kept for groups beyond kMaxDepth (each about a hundred
+    // bytes); past it, as a last defence of memory, groups share the state.
+    static constexpr std::size_t kMaxDeepStates = std::size_t(1) << 20;
+    struct DeepState {
+        GroupState state;   // what the groups started from
+        std::size_t groups; // groups in a row that started from it
+    };
 
     GroupState &state() { return stack_.back(); }
     bool bodyTextFollows();
     void handle(const Token &token);
     void openGroup();
     void closeGroup();
+    void saveDeepState();
+    bool restoreDeepState();
     void controlWord(const Token &token);
     void apply(const ControlWord &word, const Token &token);
     void applyInFontTable(const ControlWord &word, const Token &token);
@@ -53,14 +62,17 @@ private:
     FormatResolver formats_;
     StyleSheet styles_;
     TextOutput output_;
-    std::vector<GroupState> stack_;  // the state of each open group; [0] is outside all groups
-    std::size_t overflow_depth_ = 0; // groups open beyond kMaxDepth
-    std::size_t skipped_depth_ = 0;  // groups open inside a skipped group
-    int fallback_left_ = 0;          // units still to skip after a \uN
-    bool group_start_ = false;       // nothing has come since the last '{'
-    bool ignorable_ = false;         // {\* seen: an unknown word next skips the group
-    int footnotes_ = 0;              // footnote marks met in the body
-    bool done_ = false;              // the outer group has closed
+    std::vector<GroupState> stack_; // the state of each open group; [0] is outside all groups
+    std::vector<DeepState> deep_;   // for the groups open beyond kMaxDepth, innermost last
+    std::size_t shared_depth_ = 0;  // groups open beyond those, sharing the deepest state
+    std::size_t skipped_depth_ = 0; // groups open inside a skipped group
+    int fallback_left_ = 0;         // units still to skip after a \uN
+    bool group_start_ = false;      // nothing has come since the last '{'
+    bool ignorable_ = false;        // {\* seen: an unknown word next skips the group
+    int footnotes_ = 0;             // footnote marks met in the body
+    ParaFormat first_cell_format_;  // the paragraph format of the first cell of the paragraph \row ends
+    bool first_cell_ended_ = false; // first_cell_format_ holds it
+    bool done_ = false;             // the outer group has closed
 };
 
 } // namespace rtf
