@@ -30,6 +30,8 @@ struct GroupState {
     int paragraph_style = 0; // \sN: its formats come back at \plain
     int unicode_skip = 1;    // \ucN: fallback units after each \uN
     Destination destination = Destination::Body;
+
+    friend bool operator==(const GroupState &, const GroupState &) = default;
 };
 
 } // namespace rtf
