@@ -1,5 +1,8 @@
 #include "editor/editor_layout.h"
 
+#include "editor/paragraph_lines.h"
+#include "editor/paragraph_pieces.h"
+
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,8 +23,6 @@ constexpr qreal kUnitsPerPixel = 64;
 constexpr int kLaidOutAtOnce = 64;
 // How long one step of the background pass may hold up the event loop.
 constexpr qint64 kStepNanoseconds = 5'000'000;
-// The line width when nothing bounds it (no page width set).
-constexpr qreal kUnbounded = 1e7;
 
 std::int64_t toUnits(qreal pixels) { return std::llround(pixels * kUnitsPerPixel); }
 qreal toPixels(std::int64_t units) { return qreal(units) / kUnitsPerPixel; }
@@ -38,40 +39,13 @@ qreal spaceAbove(const QTextBlock &block)
     return std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin());
 }
 
-// A line that does not fit even when broken at words: Qt's own layout
-// breaks it anywhere, or lets it run as wide as its text, and breaks the
-// following lines at words only. The same is done here, so that lines break
-// where they did.
-void widenLine(QTextLayout &layout, QTextLine &line, QTextOption &option)
-{
-    const bool words_or_anywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
-    const qreal width = line.width();
-    if (words_or_anywhere) {
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-    }
-    line.setLineWidth(std::max(line.naturalTextWidth(), width));
-    if (words_or_anywhere) {
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-    }
-}
-
-qreal lineAdvance(const QTextLine &line) { return std::ceil(line.ascent() + line.descent() + line.leading()); }
-
 } // namespace
 
 EditorLayout::EditorLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
 {
     size_report_.setSingleShot(true);
     size_report_.setInterval(0);
-    connect(&size_report_, &QTimer::timeout, this, [this] {
-        const QSizeF size = documentSize();
-        if (size != reported_) {
-            reported_ = size;
-            emit documentSizeChanged(size);
-        }
-    });
+    connect(&size_report_, &QTimer::timeout, this, &EditorLayout::reportSizeNow);
     background_.setSingleShot(true);
     background_.setInterval(0);
     connect(&background_, &QTimer::timeout, this, &EditorLayout::layOutInBackground);
@@ -99,10 +73,47 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock &block) const
     const int number = block.blockNumber();
     layOutScreenAbove(block, number);
     ensureLaidOut(block, number);
+    if (ParagraphPieces::needed(block))
+        return textRect(block, number);
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position());
     return rect;
+}
+
+// The rectangle of a laid-out paragraph's text.
+QRectF EditorLayout::textRect(const QTextBlock &block, int number) const
+{
+    if (ParagraphPieces::needed(block)) {
+        const qreal margin = document()->documentMargin();
+        const QPointF top_left(margin, margin + toPixels(heights_.top(number)) + spaceAbove(block));
+        ParagraphPieces &pieces = piecesOf(block);
+        return {top_left, QSizeF(std::max(pageWidth(), pieces.widest()) - 2 * margin, pieces.height())};
+    }
+    const QTextLayout *layout = block.layout();
+    return layout->boundingRect().translated(layout->position());
+}
+
+QRectF EditorLayout::caretRect(int position) const
+{
+    keepUpWithDocument();
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return {};
+    const int number = block.blockNumber();
+    ensureLaidOut(block, number);
+    const int in_block = position - block.position();
+    if (ParagraphPieces::needed(block)) {
+        ParagraphPieces &pieces = piecesOf(block);
+        const QRectF rect = pieces.caretRect(block, in_block, cursor_width_);
+        syncPieces(block, number, pieces);
+        return rect.translated(textRect(block, number).topLeft());
+    }
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(in_block);
+    if (!line.isValid())
+        return {layout->position(), QSizeF(cursor_width_, line_estimate_)};
+    return {layout->position() + QPointF(line.cursorToX(in_block), line.y()), QSizeF(cursor_width_, line.height())};
 }
 
 // As Qt's own layout answers: a point in the space above a paragraph's
@@ -117,8 +128,7 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
         return -1;
     const QTextBlock block = document()->findBlockByNumber(number);
     ensureLaidOut(block, number);
-    const QTextLayout *layout = block.layout();
-    const QRectF text = layout->boundingRect().translated(layout->position());
+    const QRectF text = textRect(block, number);
     if (point.y() < text.top()) {
         // The bottom edge of the paragraph above still belongs to it.
         const QTextBlock previous = block.previous();
@@ -128,6 +138,13 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     }
     if (point.y() > text.bottom())
         return accuracy == Qt::ExactHit ? -1 : block.position() + block.length() - 1;
+    if (ParagraphPieces::needed(block)) {
+        ParagraphPieces &pieces = piecesOf(block);
+        const int at = pieces.hitTest(block, point - text.topLeft(), accuracy);
+        syncPieces(block, number, pieces);
+        return at < 0 ? -1 : block.position() + at;
+    }
+    const QTextLayout *layout = block.layout();
     const QPointF at = point - layout->position();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
@@ -153,9 +170,52 @@ void EditorLayout::draw(QPainter *painter, const PaintContext &context)
     const std::int64_t bottom = toUnits(clip.bottom() - margin);
     for (QTextBlock block = document()->findBlockByNumber(number); block.isValid() && top <= bottom;
          block = block.next(), ++number) {
-        top += ensureLaidOut(block, number);
-        drawBlock(painter, context, block);
+        ensureLaidOut(block, number);
+        if (ParagraphPieces::needed(block))
+            drawPieces(painter, context, clip, block, number);
+        else
+            drawBlock(painter, context, block);
+        top = heights_.top(number + 1);
     }
+}
+
+// The selections in `block`, in positions within it.
+QList<QTextLayout::FormatRange> EditorLayout::selectionsIn(const PaintContext &context, const QTextBlock &block)
+{
+    const int start = block.position();
+    const int length = block.length();
+    QList<QTextLayout::FormatRange> selections;
+    for (const Selection &selection : context.selections) {
+        const int from = selection.cursor.selectionStart() - start;
+        const int to = selection.cursor.selectionEnd() - start;
+        if (from < length && to > 0 && to > from)
+            selections.append({from, to - from, selection.format});
+    }
+    return selections;
+}
+
+// A long paragraph: the pieces in `clip` are laid out and drawn.
+void EditorLayout::drawPieces(QPainter *painter, const PaintContext &context, const QRectF &clip,
+                              const QTextBlock &block, int number) const
+{
+    ParagraphPieces &pieces = piecesOf(block);
+    const QPointF origin = textRect(block, number).topLeft();
+    pieces.layOutBand(block, clip.translated(-origin));
+    syncPieces(block, number, pieces);
+    const QRectF text = textRect(block, number);
+    const QBrush background = block.blockFormat().background();
+    if (background.style() != Qt::NoBrush) {
+        const qreal margin = document()->documentMargin();
+        painter->fillRect(QRectF(margin, text.top(), documentSize().width() - 2 * margin, text.height()), background);
+    }
+    const int start = block.position();
+    const int caret = context.cursorPosition >= start && context.cursorPosition < start + block.length()
+                          ? context.cursorPosition - start
+                          : -1;
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+    pieces.draw(*painter, origin, clip.translated(-origin), selectionsIn(context, block), caret, cursor_width_);
+    painter->setPen(pen);
 }
 
 // The selections, the pen and the caret as Qt's own layout sets them.
@@ -171,16 +231,9 @@ void EditorLayout::drawBlock(QPainter *painter, const PaintContext &context, con
         rect.setRight(documentSize().width() - document()->documentMargin());
         painter->fillRect(rect, background);
     }
-    QList<QTextLayout::FormatRange> selections;
-    for (const Selection &selection : context.selections) {
-        const int from = selection.cursor.selectionStart() - start;
-        const int to = selection.cursor.selectionEnd() - start;
-        if (from < length && to > 0 && to > from)
-            selections.append({from, to - from, selection.format});
-    }
     const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
-    layout->draw(painter, QPointF(), selections, context.clip);
+    layout->draw(painter, QPointF(), selectionsIn(context, block), context.clip);
     int caret = context.cursorPosition;
     if (caret < -1 && !layout->preeditAreaText().isEmpty())
         caret = layout->preeditAreaPosition() - (caret + 2);
@@ -218,7 +271,7 @@ void EditorLayout::documentChanged(int from, int removed, int added)
 
     const std::int64_t old_top = heights_.top(first_number);
     const std::int64_t old_bottom = heights_.top(first_number + old_count);
-    replaceParagraphs(first, old_count, new_count);
+    replaceParagraphs(first, old_count, new_count, {from, removed, added});
 
     const qreal margin = document.documentMargin();
     const std::int64_t new_bottom = heights_.top(first_number + new_count);
@@ -235,7 +288,7 @@ void EditorLayout::documentChanged(int from, int removed, int added)
 // Puts the `new_count` paragraphs from `first` on in the place of the
 // `old_count` paragraphs that were there: laid out at once when they are
 // few, estimated and left to the background pass otherwise.
-void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int new_count)
+void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int new_count, Change change)
 {
     const int first_number = first.blockNumber();
     const auto begin = exact_.begin() + first_number;
@@ -248,6 +301,7 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
     int number = first_number;
     for (QTextBlock block = first; number < first_number + new_count; block = block.next(), ++number) {
         block.clearLayout();
+        followInPieces(block, change);
         if (new_count <= kLaidOutAtOnce)
             ensureLaidOut(block, number);
         else
@@ -300,8 +354,54 @@ std::int64_t EditorLayout::estimate(const QTextBlock &block) const
     return toUnits(lines * line_estimate_);
 }
 
+// A long paragraph keeps the layouts of the pieces that an edit inside it
+// left as they were; after any other change its pieces are made anew. A
+// paragraph that is no longer long drops them.
+void EditorLayout::followInPieces(QTextBlock block, Change change) const
+{
+    auto *pieces = dynamic_cast<ParagraphPieces *>(block.userData());
+    if (!pieces)
+        return;
+    const int start = block.position();
+    const bool inside = change.from >= start && change.from + change.added < start + block.length();
+    if (!ParagraphPieces::needed(block) || !inside
+        || !pieces->follow(block, change.from - start, change.removed, change.added))
+        block.setUserData(nullptr);
+}
+
+ParagraphPieces &EditorLayout::piecesOf(const QTextBlock &block) const
+{
+    ParagraphPieces &pieces = ParagraphPieces::of(block);
+    pieces.setSettings(LineSettings::of(*document(), block), {line_estimate_, char_estimate_}, paintDevice(),
+                       document()->documentMargin());
+    return pieces;
+}
+
+// Takes a long paragraph's height and whether it is all laid out from its
+// pieces.
+void EditorLayout::syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const
+{
+    const std::int64_t height = toUnits(spaceAbove(block) + pieces.height());
+    if (height != heights_.height(number)) {
+        heights_.set(number, height);
+        reportSizeLater();
+    }
+    const bool exact = pieces.isComplete();
+    if (exact != exact_[std::size_t(number)]) {
+        exact_[std::size_t(number)] = exact;
+        estimated_ += exact ? -1 : 1;
+    }
+    widest_ = std::max(widest_, pieces.widest());
+}
+
 std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) const
 {
+    if (ParagraphPieces::needed(block)) {
+        ParagraphPieces &pieces = piecesOf(block);
+        pieces.layOutEdited(block);
+        syncPieces(block, number, pieces);
+        return heights_.height(number);
+    }
     if (!exact_[std::size_t(number)]) {
         const std::int64_t height = layOut(block);
         if (height != heights_.height(number)) {
@@ -337,40 +437,21 @@ void EditorLayout::place(const QTextBlock &block, int number) const
 // with its spaces, in 1/64 pixel.
 std::int64_t EditorLayout::layOut(const QTextBlock &block) const
 {
-    const QTextBlockFormat format = block.blockFormat();
-    QTextOption option = document()->defaultTextOption();
-    option.setTextDirection(block.textDirection());
-    option.setTabs(format.tabPositions());
-    if (format.hasProperty(QTextFormat::BlockAlignment))
-        option.setAlignment(format.alignment());
-    if (format.nonBreakableLines())
-        option.setWrapMode(QTextOption::ManualWrap);
-    QTextLayout *layout = block.layout();
-    layout->setTextOption(option);
+    QTextLayout &layout = *block.layout();
+    const LaidOutLines lines =
+        layOutLines(layout, LineSettings::of(*document(), block), true, document()->documentMargin());
+    widest_ = std::max(widest_, lines.widest);
+    return toUnits(spaceAbove(block) + lines.height);
+}
 
-    const qreal margin = document()->documentMargin();
-    const qreal left = format.leftMargin() + format.indent() * document()->indentWidth();
-    const qreal width = pageWidth() > 0 ? pageWidth() - 2 * margin - left - format.rightMargin() : kUnbounded;
-    qreal y = 0;
-    qreal bottom = 0;
-    layout->beginLayout();
-    for (bool first = true;; first = false) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLeadingIncluded(true);
-        const qreal indent = first ? format.textIndent() : 0;
-        const qreal line_width = std::max<qreal>(width - indent, 0);
-        line.setLineWidth(line_width);
-        if (line.naturalTextWidth() > line_width)
-            widenLine(*layout, line, option);
-        line.setPosition(QPointF(left + indent, y));
-        bottom = y + line.height();
-        y += lineAdvance(line);
-        widest_ = std::max(widest_, 2 * margin + left + indent + line.naturalTextWidth() + format.rightMargin());
+void EditorLayout::reportSizeNow()
+{
+    size_report_.stop();
+    const QSizeF size = documentSize();
+    if (size != reported_) {
+        reported_ = size;
+        emit documentSizeChanged(size);
     }
-    layout->endLayout();
-    return toUnits(spaceAbove(block) + std::max(y, bottom));
 }
 
 void EditorLayout::reportSizeLater() const
@@ -391,13 +472,22 @@ void EditorLayout::layOutInBackground()
         ++number;
     std::int64_t change = 0;
     int end = number;
+    qreal shift_at = -1; // set where a long paragraph is left partly laid out
     for (QTextBlock block = document()->findBlockByNumber(number);
          block.isValid() && number < heights_.size() && clock.nsecsElapsed() < kStepNanoseconds;
          block = block.next(), ++number) {
         if (exact_[std::size_t(number)])
             continue;
         const std::int64_t before = heights_.height(number);
-        ensureLaidOut(block, number);
+        if (ParagraphPieces::needed(block)) {
+            ParagraphPieces &pieces = piecesOf(block);
+            const qreal old_top = toPixels(heights_.top(number) - change) + spaceAbove(block);
+            const qreal bottom_in_paragraph = pieces.layOutFor(block, clock, kStepNanoseconds).first;
+            syncPieces(block, number, pieces);
+            shift_at = pieces.isComplete() ? -1 : document()->documentMargin() + old_top + bottom_in_paragraph;
+        } else {
+            ensureLaidOut(block, number);
+        }
         change += heights_.height(number) - before;
         end = number + 1;
     }
@@ -406,7 +496,8 @@ void EditorLayout::layOutInBackground()
     reported_ = documentSize();
     emit documentSizeChanged(reported_);
     if (change != 0) {
-        const qreal old_bottom = document()->documentMargin() + toPixels(heights_.top(end) - change);
+        const qreal old_bottom =
+            shift_at >= 0 ? shift_at : document()->documentMargin() + toPixels(heights_.top(end) - change);
         emit shiftedAbove(old_bottom, toPixels(change));
     }
     if (estimated_ > 0)

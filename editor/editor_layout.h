@@ -17,15 +17,21 @@
 // What it draws: the text with its character formats, paragraph alignment,
 // left and right indents, first-line indent, space before and after (the
 // larger of two neighbours' spaces between them), paragraph backgrounds, the
-// selections and the caret. Tables, lists, floating frames and page breaks
+// selections and the caret. A paragraph longer than
+// ParagraphPieces::pieceLength() is laid out in pieces (see
+// paragraph_pieces.h): Qt's own text layout of such a paragraph, and so
+// QTextEdit::cursorRect() and QTextCursor's moves by line or character that
+// rely on it, are never used there; caretRect() answers in its place. Tables, lists, floating frames and page breaks
 // are not laid out; the editor never makes them.
 #pragma once
 
 #include "editor/height_index.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTimer>
 
+class ParagraphPieces;
 class QTextBlock;
 
 class EditorLayout : public QAbstractTextDocumentLayout {
@@ -46,6 +52,11 @@ public:
 
     int cursorWidth() const { return cursor_width_; }
     void setCursorWidth(int width) { cursor_width_ = width; }
+    // The caret's rectangle at `position`, in the document's coordinates.
+    QRectF caretRect(int position) const;
+    // Tells the document's current size at once, not when control is back
+    // in the event loop.
+    void reportSizeNow();
     // Whether every paragraph is laid out (no height is an estimate).
     bool isComplete() const { return estimated_ == 0; }
 
@@ -60,7 +71,17 @@ protected:
 
 private:
     void keepUpWithDocument() const;
-    void replaceParagraphs(const QTextBlock &first, int old_count, int new_count);
+    // An edit as documentChanged reports it.
+    struct Change {
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    void replaceParagraphs(const QTextBlock &first, int old_count, int new_count, Change change);
+    void followInPieces(QTextBlock block, Change change) const;
+    ParagraphPieces &piecesOf(const QTextBlock &block) const;
+    void syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const;
+    QRectF textRect(const QTextBlock &block, int number) const;
     void relayoutAll();
     void layOutInBackground();
     // Lays `block` (number `number`) out when its height is an estimate and
@@ -71,6 +92,9 @@ private:
     void layOutScreenAbove(QTextBlock block, int number) const;
     void place(const QTextBlock &block, int number) const;
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
+    void drawPieces(QPainter *painter, const PaintContext &context, const QRectF &clip, const QTextBlock &block,
+                    int number) const;
+    static QList<QTextLayout::FormatRange> selectionsIn(const PaintContext &context, const QTextBlock &block);
     // Reports a change of size made while drawing or answering a query,
     // once control is back in the event loop.
     void reportSizeLater() const;

@@ -1,6 +1,8 @@
 #include "editor/rich_edit_widget.h"
 
 #include "editor/editor_layout.h"
+#include "editor/long_paragraph_keys.h"
+#include "editor/paragraph_pieces.h"
 #include "editor/rich_text_clipboard.h"
 #include "editor/text_index.h"
 
@@ -9,6 +11,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include <memory>
@@ -60,6 +63,68 @@ RichEditWidget::RichEditWidget()
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
     installLayout(*document());
+    followTextControl();
+}
+
+// QTextEdit's text control asks for the caret to be shown and repainted at
+// the rectangle that Qt's own text layout gives it; these follow each
+// request.
+void RichEditWidget::followTextControl()
+{
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl")) {
+            connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(revealCaret()));
+            connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintCaret()));
+        }
+    }
+}
+
+EditorLayout *RichEditWidget::editorLayout() const
+{
+    return qobject_cast<EditorLayout *>(document()->documentLayout());
+}
+
+bool RichEditWidget::caretInPieces() const { return editorLayout() && ParagraphPieces::needed(textCursor().block()); }
+
+void RichEditWidget::revealCaret()
+{
+    if (!caretInPieces())
+        return;
+    EditorLayout &layout = *editorLayout();
+    layout.reportSizeNow();
+    const QRect caret = layout.caretRect(textCursor().position()).toAlignedRect().adjusted(-5, 0, 5, 0);
+    const auto reveal = [](QScrollBar *bar, int from, int to, int shown) {
+        if (from < bar->value())
+            bar->setValue(from);
+        else if (to > bar->value() + shown)
+            bar->setValue(to - shown);
+    };
+    reveal(verticalScrollBar(), caret.top(), caret.bottom() + 1, viewport()->height());
+    reveal(horizontalScrollBar(), caret.left(), caret.right() + 1, viewport()->width());
+}
+
+void RichEditWidget::repaintCaret()
+{
+    if (!caretInPieces())
+        return;
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRect caret = editorLayout()->caretRect(textCursor().position()).toAlignedRect();
+    viewport()->update(caret.translated(-scrolled).adjusted(-2, 0, 2, 0));
+}
+
+// A double click in a paragraph laid out in pieces selects the word there
+// without Qt's layout of the whole paragraph.
+void RichEditWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !editorLayout() || !ParagraphPieces::needed(at.block()))
+        return QTextEdit::mouseDoubleClickEvent(event);
+    const auto [from, to] = long_paragraph::wordAt(*document(), at.position());
+    QTextCursor word = textCursor();
+    word.setPosition(from);
+    word.setPosition(to, QTextCursor::KeepAnchor);
+    setTextCursor(word);
+    event->accept();
 }
 
 void RichEditWidget::showDocument(QTextDocument *document)
@@ -114,6 +179,16 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (editorLayout() && long_paragraph::concerns(textCursor(), *event)) {
+        QTextCursor cursor = textCursor();
+        if (long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height())) {
+            setTextCursor(cursor);
+            revealCaret();
+            event->accept();
+            return;
+        }
+    }
+    goal_x_ = -1;
     QTextEdit::keyPressEvent(event);
 }
 

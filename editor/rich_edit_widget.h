@@ -9,6 +9,7 @@
 
 #include <limits>
 
+class EditorLayout;
 class QTextDocument;
 
 class RichEditWidget : public QTextEdit {
@@ -29,16 +30,27 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
+private slots:
+    // Qt places the caret of a paragraph laid out in pieces at the
+    // paragraph's top: these scroll to and repaint it where it is.
+    void revealCaret();
+    void repaintCaret();
+
 private:
     void installLayout(QTextDocument &document);
+    void followTextControl();
+    EditorLayout *editorLayout() const;
+    bool caretInPieces() const;
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
     void insertPlainText(const QString &text);
 
     int limit_ = std::numeric_limits<int>::max(); // no limit until setTextLimit
+    qreal goal_x_ = -1;                           // the caret's column over moves by line in pieces
 };

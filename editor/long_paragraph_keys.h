@@ -1,0 +1,33 @@
+// The caret's moves by key in a paragraph that the layout lays out in
+// pieces. Qt's cursor moves by character, word and line there go through a
+// text layout of the whole paragraph, which takes as long as the paragraph
+// after each edit and overruns its buffers in one of more than about 130
+// million characters; these moves read only the characters they pass and
+// the pieces they land in.
+#pragma once
+
+#include <QTextCursor>
+
+#include <optional>
+#include <utility>
+
+class EditorLayout;
+class QKeyEvent;
+class QTextDocument;
+
+namespace long_paragraph {
+
+// Whether the caret of `cursor`, or the paragraph that `key` may take it to,
+// is laid out in pieces.
+bool concerns(const QTextCursor &cursor, const QKeyEvent &key);
+
+// Handles a key that moves the caret or deletes next to it: true if it did.
+// `goal_x` keeps the caret's column over moves by line; `page` is the
+// view's height.
+bool handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page);
+
+// The word at `position` (letters, digits and marks), or the run of other
+// characters there, as a double click selects it.
+std::pair<int, int> wordAt(const QTextDocument &document, int position);
+
+} // namespace long_paragraph

@@ -1,0 +1,397 @@
+#include "editor/paragraph_pieces.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int piece_length = 8192;
+// How far back from a piece's longest end a space is looked for.
+constexpr int kSpaceSearch = 256;
+// Pieces that keep their text layouts once drawn or asked about.
+constexpr int kKeptLayouts = 32;
+// Far beyond any piece's line, in pixels.
+constexpr qreal kFar = 1e6;
+
+bool breaksAfter(QChar c) { return c == u' ' || c == u'\t' || c == QChar::LineSeparator; }
+
+} // namespace
+
+bool ParagraphPieces::needed(const QTextBlock &block) { return block.length() - 1 > piece_length; }
+
+int ParagraphPieces::pieceLength() { return piece_length; }
+
+void ParagraphPieces::setPieceLength(int length) { piece_length = std::max(length, 2); }
+
+ParagraphPieces &ParagraphPieces::of(const QTextBlock &block)
+{
+    auto *pieces = dynamic_cast<ParagraphPieces *>(block.userData());
+    const int length = block.length() - 1;
+    if (!pieces || pieces->length_ != length) {
+        pieces = new ParagraphPieces;
+        pieces->length_ = length;
+        pieces->split(block, 0, length, pieces->pieces_);
+        pieces->estimated_ = int(pieces->pieces_.size());
+        QTextBlock(block).setUserData(pieces);
+    }
+    return *pieces;
+}
+
+// Appends pieces for [start, end); an empty range makes one empty piece.
+void ParagraphPieces::split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const
+{
+    const QTextDocument &document = *block.document();
+    const int base = block.position();
+    const auto at = [&](int position) { return document.characterAt(base + position); };
+    int position = start;
+    do {
+        int cut = end;
+        if (end - position > piece_length) {
+            cut = position + piece_length;
+            const int lowest = std::max(position + piece_length / 2, cut - kSpaceSearch);
+            int space = cut;
+            while (space > lowest && !breaksAfter(at(space - 1)))
+                --space;
+            if (space > lowest)
+                cut = space;
+            // Not between the halves of a surrogate pair or before a mark.
+            while (cut - 1 > position && (at(cut - 1).isHighSurrogate() || at(cut).isMark()))
+                --cut;
+        }
+        Piece piece;
+        piece.start = position;
+        estimate(piece, cut - position);
+        into.push_back(std::move(piece));
+        position = cut;
+    } while (position < end);
+}
+
+bool ParagraphPieces::continuesLine() const
+{
+    const QTextOption::WrapMode wrap = settings_.option.wrapMode();
+    return wrap == QTextOption::NoWrap || wrap == QTextOption::ManualWrap;
+}
+
+void ParagraphPieces::estimate(Piece &piece, int length) const
+{
+    const qreal text = length * estimates_.character;
+    qreal lines = 1;
+    if (!continuesLine() && settings_.width > 0)
+        lines = std::max<qreal>(1, std::ceil(text / settings_.width));
+    piece.height = lines * estimates_.line;
+    const qreal last = continuesLine() ? text : text - (lines - 1) * settings_.width;
+    piece.end = QPointF(settings_.left + std::max<qreal>(last, 0), (lines - 1) * estimates_.line);
+    piece.right = settings_.left + (continuesLine() ? text : std::min(text, settings_.width));
+    piece.widest = 2 * margin_ + piece.right + settings_.right;
+    piece.exact = false;
+}
+
+void ParagraphPieces::setSettings(const LineSettings &settings, Estimates estimates, const QPaintDevice *device,
+                                  qreal margin)
+{
+    if (settings == settings_ && estimates.line == estimates_.line && estimates.character == estimates_.character
+        && device == device_ && margin == margin_)
+        return;
+    settings_ = settings;
+    estimates_ = estimates;
+    device_ = device;
+    margin_ = margin;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        pieces_[i].layout.reset();
+        estimate(pieces_[i], pieceEnd(i) - pieces_[i].start);
+    }
+    laid_out_ = 0;
+    estimated_ = int(pieces_.size());
+    placed_ = false;
+}
+
+bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int added)
+{
+    const int length = block.length() - 1;
+    if (from < 0 || removed < 0 || added < 0 || from + removed > length_ || length_ - removed + added != length)
+        return false;
+    const std::size_t first = pieceAt(from);
+    const std::size_t last = pieceAt(std::max(from, from + removed - 1));
+    const int start = pieces_[first].start;
+    const int delta = added - removed;
+    const int end = pieceEnd(last) + delta;
+    for (std::size_t i = last + 1; i < pieces_.size(); ++i)
+        pieces_[i].start += delta;
+    for (std::size_t i = first; i <= last; ++i) {
+        estimated_ -= pieces_[i].exact ? 0 : 1;
+        laid_out_ -= pieces_[i].layout ? 1 : 0;
+    }
+    length_ = length;
+    std::vector<Piece> replacement;
+    // A piece grows to twice its length before it is split, so that typing
+    // does not split it again at every keystroke.
+    if (end - start <= 2 * piece_length && (end > start || pieces_.size() == last - first + 1)) {
+        Piece piece;
+        piece.start = start;
+        estimate(piece, end - start);
+        replacement.push_back(std::move(piece));
+    } else if (end > start) {
+        split(block, start, end, replacement);
+    }
+    for (Piece &piece : replacement)
+        piece.edited = true;
+    estimated_ += int(replacement.size());
+    pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
+    pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), std::make_move_iterator(replacement.begin()),
+                   std::make_move_iterator(replacement.end()));
+    fragments_.clear();
+    placed_ = false;
+    return true;
+}
+
+int ParagraphPieces::pieceEnd(std::size_t index) const
+{
+    return index + 1 < pieces_.size() ? pieces_[index + 1].start : length_;
+}
+
+// The piece that holds `position`; the end of the paragraph is in the last.
+std::size_t ParagraphPieces::pieceAt(int position) const
+{
+    const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), position,
+                                        [](int at, const Piece &piece) { return at < piece.start; });
+    return after == pieces_.begin() ? 0 : std::size_t(after - pieces_.begin() - 1);
+}
+
+// The format runs of the paragraph are found from its first one on; where
+// each piece's runs begin is kept until the paragraph changes.
+QTextBlock::iterator ParagraphPieces::firstFragment(const QTextBlock &block, std::size_t index)
+{
+    if (fragments_.size() != pieces_.size()) {
+        fragments_.assign(pieces_.size(), block.end());
+        std::size_t piece = 0;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && piece < pieces_.size(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int end = fragment.position() + fragment.length() - block.position();
+            while (piece < pieces_.size() && pieces_[piece].start < end)
+                fragments_[piece++] = it;
+        }
+    }
+    return fragments_[index];
+}
+
+QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
+{
+    Piece &piece = pieces_[index];
+    piece.used = ++clock_;
+    if (piece.layout && piece.exact)
+        return *piece.layout;
+    const int start = piece.start;
+    const int end = pieceEnd(index);
+    const int base = block.position();
+    QTextCursor range(block);
+    range.setPosition(base + start);
+    range.setPosition(base + end, QTextCursor::KeepAnchor);
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextBlock::iterator it = firstFragment(block, index); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int from = std::max(fragment.position() - base, start);
+        const int to = std::min(fragment.position() + fragment.length() - base, end);
+        if (from >= end)
+            break;
+        if (to > from)
+            formats.append({from - start, to - from, fragment.charFormat()});
+    }
+    if (!piece.layout)
+        ++laid_out_;
+    piece.layout = std::make_unique<QTextLayout>(range.selectedText(), block.document()->defaultFont(), device_);
+    piece.layout->setFormats(formats);
+    const LaidOutLines lines = layOutLines(*piece.layout, settings_, index == 0, margin_);
+    const QTextLine last = piece.layout->lineAt(piece.layout->lineCount() - 1);
+    piece.height = lines.height;
+    piece.widest = lines.widest;
+    piece.right = lines.widest - 2 * margin_ - settings_.right;
+    piece.end = QPointF(last.x() + last.naturalTextWidth(), last.y());
+    if (!piece.exact)
+        --estimated_;
+    piece.exact = true;
+    placed_ = false;
+    return *piece.layout;
+}
+
+// Each piece below the one before it, or without word wrap on in the line
+// where it ended.
+void ParagraphPieces::place()
+{
+    if (placed_)
+        return;
+    QPointF at;
+    widest_ = 0;
+    height_ = 0;
+    for (Piece &piece : pieces_) {
+        piece.origin = at;
+        widest_ = std::max(widest_, at.x() + piece.widest);
+        height_ = std::max(height_, at.y() + piece.height);
+        if (continuesLine())
+            at += QPointF(piece.end.x() - settings_.left, piece.end.y());
+        else
+            at = QPointF(0, at.y() + piece.height);
+    }
+    placed_ = true;
+}
+
+qreal ParagraphPieces::height()
+{
+    place();
+    return height_;
+}
+
+qreal ParagraphPieces::widest()
+{
+    place();
+    return widest_;
+}
+
+QRectF ParagraphPieces::rectOf(const Piece &piece) const { return {piece.origin, QSizeF(piece.right, piece.height)}; }
+
+bool ParagraphPieces::layOutEdited(const QTextBlock &block)
+{
+    bool any = false;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        if (pieces_[i].edited) {
+            pieces_[i].edited = false;
+            layOut(block, i);
+            any = true;
+        }
+    }
+    if (any)
+        dropUnused();
+    return any;
+}
+
+std::pair<qreal, qreal> ParagraphPieces::layOutFor(const QTextBlock &block, const QElapsedTimer &clock,
+                                                   qint64 nanoseconds)
+{
+    place();
+    qreal change = 0;
+    std::size_t next = 0;
+    while (next < pieces_.size() && pieces_[next].exact)
+        ++next;
+    for (; next < pieces_.size() && clock.nsecsElapsed() < nanoseconds; ++next) {
+        Piece &piece = pieces_[next];
+        if (piece.exact)
+            continue;
+        const qreal before = piece.height;
+        const bool kept = bool(piece.layout);
+        layOut(block, next);
+        change += piece.height - before;
+        if (!kept) {
+            piece.layout.reset();
+            --laid_out_;
+        }
+    }
+    // The origins are still those from before these pieces were laid out.
+    const qreal old_bottom = next < pieces_.size() ? pieces_[next].origin.y() : height() - change;
+    placed_ = false;
+    return {old_bottom, change};
+}
+
+void ParagraphPieces::layOutBand(const QTextBlock &block, const QRectF &band)
+{
+    for (;;) {
+        place();
+        std::size_t i = 0;
+        while (i < pieces_.size() && (pieces_[i].layout || !rectOf(pieces_[i]).intersects(band)))
+            ++i;
+        if (i == pieces_.size())
+            break;
+        layOut(block, i);
+    }
+    dropUnused();
+}
+
+void ParagraphPieces::dropUnused()
+{
+    while (laid_out_ > kKeptLayouts) {
+        Piece *oldest = nullptr;
+        for (Piece &piece : pieces_)
+            if (piece.layout && (!oldest || piece.used < oldest->used))
+                oldest = &piece;
+        oldest->layout.reset();
+        --laid_out_;
+    }
+}
+
+void ParagraphPieces::draw(QPainter &painter, QPointF origin, const QRectF &clip,
+                           const QList<QTextLayout::FormatRange> &selections, int caret, int caret_width)
+{
+    place();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece &piece = pieces_[i];
+        if (!piece.layout || !rectOf(piece).intersects(clip))
+            continue;
+        const int start = piece.start;
+        const int end = pieceEnd(i);
+        QList<QTextLayout::FormatRange> own;
+        for (const QTextLayout::FormatRange &selection : selections) {
+            const int from = std::max(selection.start, start);
+            const int to = std::min(selection.start + selection.length, end + (i + 1 == pieces_.size() ? 1 : 0));
+            if (to > from)
+                own.append({from - start, to - from, selection.format});
+        }
+        const QPointF at = origin + piece.origin;
+        piece.layout->draw(&painter, at, own, clip.translated(origin));
+        if (caret >= start && (caret < end || (caret == end && i + 1 == pieces_.size())))
+            piece.layout->drawCursor(&painter, at, caret - start, caret_width);
+    }
+}
+
+// The piece at `point`: the last one that starts before it in reading order.
+std::size_t ParagraphPieces::pieceAtPoint(QPointF point) const
+{
+    std::size_t found = 0;
+    for (std::size_t i = 1; i < pieces_.size(); ++i) {
+        const Piece &piece = pieces_[i];
+        const bool below_first_line = piece.origin.y() + estimates_.line <= point.y();
+        if (piece.origin.y() > point.y() || (!below_first_line && piece.origin.x() + settings_.left > point.x()))
+            break;
+        found = i;
+    }
+    return found;
+}
+
+int ParagraphPieces::hitTest(const QTextBlock &block, QPointF point, Qt::HitTestAccuracy accuracy)
+{
+    layOutBand(block, QRectF(point - QPointF(1, 1), QSizeF(2, 2)));
+    place();
+    const std::size_t index = pieceAtPoint(point);
+    const QTextLayout &layout = layOut(block, index);
+    place();
+    const Piece &piece = pieces_[index];
+    // Qt's text layout takes x in fixed point, which overflows far out.
+    const QPointF at(std::clamp(point.x() - piece.origin.x(), -kFar, kFar), point.y() - piece.origin.y());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.bottom() <= at.y() && i + 1 < layout.lineCount())
+            continue;
+        if (accuracy == Qt::ExactHit)
+            return rect.contains(at) ? piece.start + line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
+        return piece.start + line.xToCursor(at.x());
+    }
+    return piece.start;
+}
+
+QRectF ParagraphPieces::caretRect(const QTextBlock &block, int position, int caret_width)
+{
+    const std::size_t index = pieceAt(position);
+    const QTextLayout &layout = layOut(block, index);
+    dropUnused();
+    place();
+    const Piece &piece = pieces_[index];
+    const QTextLine line = layout.lineForTextPosition(position - piece.start);
+    if (!line.isValid())
+        return {piece.origin, QSizeF(caret_width, estimates_.line)};
+    const qreal x = line.cursorToX(position - piece.start);
+    return {piece.origin + QPointF(x, line.y()), QSizeF(caret_width, line.height())};
+}

@@ -1,0 +1,280 @@
+// Paragraphs longer than a piece are laid out in pieces: at a small piece
+// length, every position's caret lies in reading order and a hit test at it
+// finds it again, with word wrap on and off, with many format runs, after
+// edits inside and across pieces and undoing them, and when a paragraph
+// grows past a piece or shrinks below one. In the editor widget the keys
+// that move the caret by character, word, line and page, and delete next to
+// it, work there without Qt's layout of the whole paragraph, and the caret
+// stays in view.
+#include "editor/editor_layout.h"
+#include "editor/paragraph_pieces.h"
+#include "editor/rich_edit_widget.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kPiece = 64;
+constexpr qreal kPageWidth = 300;
+
+QString words(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += u"wyraz%1 "_qs.arg((i * 7) % 13);
+    return text;
+}
+
+// Short paragraphs around one long one of many words; with `runs`, every
+// third word bold or larger.
+void fill(QTextDocument &document, bool runs)
+{
+    QTextCursor cursor(&document);
+    cursor.insertText(u"Pierwszy akapit.\n"_qs);
+    for (int i = 0; i < 300; ++i) {
+        QTextCharFormat format;
+        if (runs && i % 3 == 0)
+            i % 2 ? format.setFontWeight(QFont::Bold) : format.setFontPointSize(15);
+        cursor.insertText(u"słowo%1 "_qs.arg(i % 11), format);
+    }
+    cursor.insertText(u"koniec\u2028po przejściu do nowego wiersza \n"_qs + words(5), QTextCharFormat());
+}
+
+struct Setup {
+    const char *name;
+    QTextOption::WrapMode wrap;
+    bool runs;
+};
+
+const Setup kSetups[] = {
+    {"wrapping", QTextOption::WrapAtWordBoundaryOrAnywhere, false},
+    {"wrapping, format runs", QTextOption::WrapAtWordBoundaryOrAnywhere, true},
+    {"no wrap", QTextOption::NoWrap, false},
+    {"no wrap, format runs", QTextOption::NoWrap, true},
+};
+
+struct Document {
+    QTextDocument document;
+    EditorLayout *layout;
+
+    explicit Document(const Setup &setup)
+    {
+        layout = new EditorLayout(&document);
+        document.setDocumentLayout(layout);
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(setup.wrap);
+        document.setDefaultTextOption(option);
+        document.setPageSize(QSizeF(kPageWidth, -1));
+        fill(document, setup.runs);
+    }
+};
+
+// Every position of the document: its caret follows the one before in
+// reading order, lies within its paragraph, and a hit test at it answers
+// the position itself.
+void checkPositions(QTextDocument &document, const char *what)
+{
+    auto &layout = *qobject_cast<EditorLayout *>(document.documentLayout());
+    QRectF previous;
+    QTextBlock block;
+    for (int position = 0; position < document.characterCount(); ++position) {
+        const QRectF caret = layout.caretRect(position);
+        const QTextBlock now = document.findBlock(position);
+        const QRectF paragraph = layout.blockBoundingRect(now);
+        const QString where = u"%1: position %2 at %3,%4"_qs.arg(what).arg(position).arg(caret.x()).arg(caret.y());
+        QVERIFY2(caret.top() >= paragraph.top() - 0.01 && caret.bottom() <= paragraph.bottom() + 0.01,
+                 qPrintable(where + u" outside its paragraph"_qs));
+        if (now == block)
+            QVERIFY2(caret.top() > previous.top() || (caret.top() == previous.top() && caret.x() >= previous.x()),
+                     qPrintable(where + u" before the caret ahead of it"_qs));
+        const int hit = layout.hitTest(caret.center(), Qt::FuzzyHit);
+        // Two positions at one place (a space before a line break) are one.
+        QVERIFY2(hit == position || layout.caretRect(hit) == caret, qPrintable(where + u" is hit as %1"_qs.arg(hit)));
+        previous = caret;
+        block = now;
+    }
+    QVERIFY(layout.documentSize().height() >= layout.blockBoundingRect(document.lastBlock()).bottom());
+}
+
+void typeKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+}
+
+} // namespace
+
+class TestLongParagraphs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ParagraphPieces::setPieceLength(kPiece); }
+    void positionsRoundTrip();
+    void editsKeepPositions();
+    void growsIntoAndShrinksOutOfPieces();
+    void keysMoveAndDelete();
+    void caretStaysInView();
+};
+
+void TestLongParagraphs::positionsRoundTrip()
+{
+    for (const Setup &setup : kSetups) {
+        Document doc(setup);
+        QVERIFY(ParagraphPieces::needed(doc.document.findBlockByNumber(1)));
+        checkPositions(doc.document, setup.name);
+        // The background pass makes every piece exact; positions still hold.
+        QTRY_VERIFY(doc.layout->isComplete());
+        checkPositions(doc.document, setup.name);
+    }
+}
+
+void TestLongParagraphs::editsKeepPositions()
+{
+    const std::vector<std::pair<const char *, std::function<void(QTextCursor &)>>> edits{
+        {"typed at a piece's start", [](QTextCursor &c) { c.setPosition(17 + kPiece), c.insertText(u"xyz"_qs); }},
+        {"a long word typed", [](QTextCursor &c) { c.setPosition(300), c.insertText(QString(500, u'9')); }},
+        {"removed across pieces",
+         [](QTextCursor &c) {
+             c.setPosition(40);
+             c.setPosition(40 + 5 * kPiece, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"made bold across pieces",
+         [](QTextCursor &c) {
+             c.setPosition(30);
+             c.setPosition(30 + 3 * kPiece, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(bold);
+         }},
+        {"split in two", [](QTextCursor &c) { c.setPosition(700), c.insertBlock(); }},
+        {"all undone",
+         [](QTextCursor &c) {
+             while (c.document()->isUndoAvailable())
+                 c.document()->undo();
+         }},
+    };
+    for (const Setup &setup : kSetups) {
+        Document doc(setup);
+        QTextCursor cursor(&doc.document);
+        for (const auto &[what, edit] : edits) {
+            edit(cursor);
+            checkPositions(doc.document, qPrintable(u"%1, %2"_qs.arg(setup.name, what)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+}
+
+void TestLongParagraphs::growsIntoAndShrinksOutOfPieces()
+{
+    Document doc(kSetups[0]);
+    QTextCursor cursor(&doc.document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u"\n"_qs);
+    for (int i = 0; i < kPiece + 10; ++i)
+        cursor.insertText(u"a"_qs);
+    QVERIFY(ParagraphPieces::needed(cursor.block()));
+    checkPositions(doc.document, "grown");
+    for (int i = 0; i < 20; ++i)
+        cursor.deletePreviousChar();
+    QVERIFY(!ParagraphPieces::needed(cursor.block()));
+    checkPositions(doc.document, "shrunk");
+}
+
+void TestLongParagraphs::keysMoveAndDelete()
+{
+    RichEditWidget editor;
+    editor.resize(320, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(u"krótki\n"_qs + words(200) + u"\nkoniec"_qs);
+    const int start = editor.document()->findBlockByNumber(1).position();
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(start + 3);
+    editor.setTextCursor(cursor);
+    const auto position = [&] { return editor.textCursor().position(); };
+
+    typeKey(&editor, Qt::Key_Right);
+    QCOMPARE(position(), start + 4);
+    typeKey(&editor, Qt::Key_Left);
+    typeKey(&editor, Qt::Key_Left);
+    QCOMPARE(position(), start + 2);
+    typeKey(&editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(position(), start + 7); // after "wyraz0 "
+    typeKey(&editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(position(), start);
+
+    auto &layout = *qobject_cast<EditorLayout *>(editor.document()->documentLayout());
+    const QRectF first_line = layout.caretRect(position());
+    typeKey(&editor, Qt::Key_Down);
+    const QRectF second_line = layout.caretRect(position());
+    QVERIFY(second_line.top() > first_line.top());
+    QVERIFY(qAbs(second_line.left() - first_line.left()) < 10);
+    typeKey(&editor, Qt::Key_Up);
+    QCOMPARE(position(), start);
+    typeKey(&editor, Qt::Key_Up);
+    QCOMPARE(editor.textCursor().block().blockNumber(), 0);
+    typeKey(&editor, Qt::Key_Down);
+    QCOMPARE(editor.textCursor().block().blockNumber(), 1);
+
+    typeKey(&editor, Qt::Key_End);
+    const int line_end = position();
+    QVERIFY2(line_end > start + 10, qPrintable(QString::number(line_end - start)));
+    QCOMPARE(layout.caretRect(line_end).top(), layout.caretRect(start).top());
+    typeKey(&editor, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(editor.textCursor().selectionStart(), start);
+    QCOMPARE(editor.textCursor().selectionEnd(), line_end);
+
+    cursor.setPosition(start);
+    editor.setTextCursor(cursor);
+    const QString before = editor.document()->findBlockByNumber(1).text();
+    typeKey(&editor, Qt::Key_Delete);
+    typeKey(&editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(editor.document()->findBlockByNumber(1).text(), before.mid(7));
+
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {},
+                       layout.caretRect(start).center().toPoint() + QPoint(3, 0));
+    QCOMPARE(editor.textCursor().selectedText(), u"wyraz7"_qs);
+}
+
+// Moving down line by line and by pages through a long paragraph keeps the
+// caret in view, as does typing at its end.
+void TestLongParagraphs::caretStaysInView()
+{
+    RichEditWidget editor;
+    editor.resize(320, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(words(2000));
+    auto &layout = *qobject_cast<EditorLayout *>(editor.document()->documentLayout());
+    const auto caretShown = [&] {
+        const QRectF caret = layout.caretRect(editor.textCursor().position());
+        const QPointF scrolled(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
+        return QRectF(editor.viewport()->rect()).contains(caret.center() - scrolled);
+    };
+    for (int i = 0; i < 30; ++i) {
+        typeKey(&editor, Qt::Key_Down);
+        QVERIFY2(caretShown(), qPrintable(u"line %1"_qs.arg(i)));
+    }
+    int last = editor.textCursor().position();
+    for (int i = 0; i < 10; ++i) {
+        typeKey(&editor, Qt::Key_PageDown);
+        QVERIFY(editor.textCursor().position() > last);
+        last = editor.textCursor().position();
+        QVERIFY2(caretShown(), qPrintable(u"page %1"_qs.arg(i)));
+    }
+    typeKey(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, u"na koncu"_qs);
+    QCoreApplication::processEvents();
+    QVERIFY(caretShown());
+    QVERIFY(editor.toPlainText().endsWith(u"na koncu"_qs));
+}
+
+QTEST_MAIN(TestLongParagraphs)
+#include "test_long_paragraphs.moc"
