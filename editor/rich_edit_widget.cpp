@@ -6,9 +6,12 @@
 #include "editor/rich_text_clipboard.h"
 #include "editor/text_index.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -56,12 +59,6 @@ RichEditWidget::RichEditWidget()
     setLineWrapMode(QTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The selection is drawn in the inactive colours whenever the editor has
-    // no keyboard focus; making those the plain text colours hides it.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
-    setPalette(colours);
     installLayout(*document());
     followTextControl();
 }
@@ -148,6 +145,26 @@ void RichEditWidget::installLayout(QTextDocument &document)
             bar->setValue(bar->value() + qRound(delta));
     });
     setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
+}
+
+// Without the keyboard focus the selection is hidden: the text is drawn
+// exactly as if nothing were selected, each character in its own colours.
+// (QTextEdit would draw it in the palette's inactive selection colours,
+// which override the text's own.) No caret shows without the focus either.
+void RichEditWidget::paintEvent(QPaintEvent *event)
+{
+    if (hasFocus() || !textCursor().hasSelection()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scrolled);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(event->rect().translated(scrolled));
+    painter.setClipRect(context.clip);
+    document()->documentLayout()->draw(&painter, context);
 }
 
 int RichEditWidget::textLength() const { return TextIndex::textLength(*document()); }

@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
@@ -139,10 +141,20 @@ void TestRichEdit::linesWrapAndOnlyAVerticalBarShowsWhileNeeded()
     QTRY_VERIFY(!vertical->isVisible());
 }
 
+// Hidden means drawn exactly as if nothing were selected: text in colours
+// of its own keeps them.
 void TestRichEdit::selectionHiddenWhileUnfocused()
 {
     EditorOnForm f;
-    f.type(QStringLiteral("some selected text"));
+    QTextCursor cursor(f.widget().document());
+    QTextCharFormat blue;
+    blue.setForeground(Qt::blue);
+    QTextCharFormat red_bold;
+    red_bold.setForeground(Qt::red);
+    red_bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("blue text "), blue);
+    cursor.insertText(QStringLiteral("red bold"), red_bold);
+    cursor.insertText(QStringLiteral(" plain"), QTextCharFormat());
     f.edit->SelectAll();
     QTRY_VERIFY(showsSelection(f.widget()));
     QLineEdit other;
@@ -151,8 +163,10 @@ void TestRichEdit::selectionHiddenWhileUnfocused()
     other.setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!f.edit->Focused());
-    QVERIFY(!showsSelection(f.widget()));
-    QCOMPARE(f.edit->SelLength(), 18);
+    const QImage hidden = f.widget().viewport()->grab().toImage();
+    QCOMPARE(f.edit->SelLength(), 24);
+    f.edit->SetSelLength(0);
+    QCOMPARE(hidden, f.widget().viewport()->grab().toImage());
 }
 
 void TestRichEdit::tabTypesNothingAndKeepsTheFocus_data()
