@@ -1,12 +1,16 @@
 #include "vcl/application.h"
 
 #include "vcl/form.h"
+#include "vcl/internal/dialog_window.h"
+#include "vcl/internal/form_window.h"
 #include "vcl/internal/guarded_application.h"
+#include "vcl/internal/task_bar_name.h"
 #include "vcl/internal/translations.h"
 
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 #include <cstdio>
@@ -14,7 +18,6 @@
 #include <memory>
 #include <new>
 #include <typeinfo>
-#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -27,13 +30,15 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-// The title names the program on the desktop (its task-bar entry comes from
-// the desktop entry "wertyk"); it is deliberately not Qt's application
-// display name, which Qt would append to every window's caption.
+// The title names the program on the desktop: it is the window class and the
+// main window's task-bar name (its desktop entry "wertyk" has the same name).
+// It is deliberately not Qt's application display name, which Qt would
+// append to every window's caption.
 void TApplication::SetTitle(const String &title)
 {
     title_ = title;
     QCoreApplication::setApplicationName(QString::fromStdU16String(title));
+    ShowTitleOnTaskBar();
 }
 
 // Linux desktops hand a program no start-up show state (maximised or
@@ -43,6 +48,7 @@ void TApplication::Run()
     if (!MainForm())
         return;
     MainForm()->Show();
+    ShowTitleOnTaskBar();
     QApplication::exec();
 }
 
@@ -52,6 +58,15 @@ void TApplication::SetMainForm(TForm *form)
 {
     main_form_ = form;
     connect(form, &QObject::destroyed, this, [this] { main_form_ = nullptr; });
+    ShowTitleOnTaskBar();
+}
+
+// Linux has no hidden application window to carry the title: the main
+// window, the program's one task-bar entry, carries it beside its caption.
+void TApplication::ShowTitleOnTaskBar()
+{
+    if (main_form_)
+        setTaskBarName(FormWindow::of(*main_form_), QString::fromStdU16String(title_));
 }
 
 void TApplication::Terminate() { QCoreApplication::exit(0); }
@@ -86,49 +101,20 @@ void TApplication::ShowException(const Exception &exception)
     MessageBox(ErrorBoxText(exception.Message()), title_, MB_OK | MB_ICONERROR);
 }
 
-namespace {
-
-// Disables every visible, enabled top-level window of the program for as
-// long as it lives, then enables exactly those again. Windows are listed
-// before any is disabled, since disabling a window also disables the
-// windows it owns (the Find dialog is owned by the main window).
-class ProgramWindowsDisabled {
-public:
-    ProgramWindowsDisabled()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->isEnabled() && window->windowType() != Qt::Popup)
-                disabled_.emplace_back(window);
-        for (QWidget *window : disabled_)
-            window->setEnabled(false);
-    }
-    ~ProgramWindowsDisabled()
-    {
-        for (const QPointer<QWidget> &window : disabled_)
-            if (window)
-                window->setEnabled(true);
-    }
-    ProgramWindowsDisabled(const ProgramWindowsDisabled &) = delete;
-    ProgramWindowsDisabled &operator=(const ProgramWindowsDisabled &) = delete;
-
-private:
-    std::vector<QPointer<QWidget>> disabled_;
-};
-
-} // namespace
-
+// Application modality keeps every other window of the program from taking
+// input while the box is shown, without disabling them: a disabled window
+// would be drawn greyed out, as if its content had changed.
 int TApplication::MessageBox(const String &text, const String &caption, int flags)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
-        const ProgramWindowsDisabled disabled;
         // Owned by the active window, so that the desktop places it over that
-        // window; a window is enabled on its own even when its owner is not.
+        // window.
         QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon,
                         QString::fromStdU16String(caption), QString::fromStdU16String(text), QMessageBox::Ok, active);
+        setDialogFrame(box);
         box.setWindowModality(Qt::ApplicationModal);
-        box.setEnabled(true);
         box.exec();
     }
     if (active)
@@ -161,8 +147,22 @@ void reportFatal(const std::string &class_name, const QString &message)
 
 } // namespace
 
+// Qt's own components keep settings of their own: the file dialogs read and
+// write their history, last folder and side bar in QtProject.conf. The
+// program reads no configuration and writes nothing but the documents the
+// user saves, so every settings file is placed below a path that is no
+// folder, where nothing can be read or created.
+static void keepQtFromSettingsFiles()
+{
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
+
 int runProgram(int argc, char **argv, void (*program)())
 {
+    keepQtFromSettingsFiles();
     GuardedApplication qt(argc, argv);
     installTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

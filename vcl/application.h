@@ -54,10 +54,10 @@ public:
     // Reports the exception being handled (call only inside a catch block).
     void HandleException(TObject *sender);
     void ShowException(const Exception &exception);
-    // An application-modal message box over the active window. Every
-    // visible, enabled top-level window of the program is disabled while it
-    // is shown and exactly those are enabled again afterwards; the window
-    // that was active and the focus go back where they were. Returns IDOK.
+    // An application-modal message box over the active window. No other
+    // window of the program takes input while it is shown, and each is
+    // drawn as it was; the window that was active and the focus go back
+    // where they were. Returns IDOK.
     int MessageBox(const String &text, const String &caption, int flags);
 
     // The text the error box shows for `message`: a period is appended when
@@ -66,6 +66,7 @@ public:
 
 private:
     void SetMainForm(TForm *form);
+    void ShowTitleOnTaskBar();
 
     String title_;
     TForm *main_form_ = nullptr; // null again once that form is destroyed

@@ -1,5 +1,6 @@
 #include "vcl/file_dialog.h"
 
+#include "vcl/internal/dialog_window.h"
 #include "vcl/internal/form_window.h"
 
 #include <QAbstractItemView>
@@ -43,6 +44,7 @@ bool TFileDialog::Execute()
     QFileDialog &dialog = *d_->dialog;
     if (!file_name_.empty())
         dialog.selectFile(QString::fromStdU16String(file_name_));
+    placeDialog(dialog, dialog.parentWidget());
     const bool confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Enter pressed while the name field's completion list shows closes the
     // dialog but can leave the list mapped on the screen, where it takes the

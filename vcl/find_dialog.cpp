@@ -1,10 +1,10 @@
 #include "vcl/find_dialog.h"
 
+#include "vcl/internal/dialog_window.h"
 #include "vcl/internal/find_dialog_window.h"
 #include "vcl/internal/form_window.h"
 
 #include <QPointer>
-#include <QScreen>
 
 struct TFindDialog::Private {
     // Owned by the form's window; gone with it.
@@ -27,6 +27,7 @@ bool TFindDialog::Execute()
         window.raise();
     }
     window.activateWindow();
+    window.focusFindField();
     return true;
 }
 
@@ -60,18 +61,14 @@ FindDialogWindow &TFindDialog::window()
     return *d_->window;
 }
 
-// Centred across the owner window's screen a third of the way down, unless a
-// place was remembered from an earlier closing.
+// Where every dialog opens, unless a place was remembered from an earlier
+// closing.
 void TFindDialog::place(FindDialogWindow &window) const
 {
-    if (remembered_left_ != -1 || remembered_top_ != -1) {
+    if (remembered_left_ != -1 || remembered_top_ != -1)
         window.move(remembered_left_, remembered_top_);
-        return;
-    }
-    window.adjustSize();
-    const QWidget *owner = window.parentWidget();
-    const QRect area = (owner ? owner->screen() : window.screen())->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 3);
+    else
+        placeDialog(window, window.parentWidget());
 }
 
 void TFindDialog::takeDialogState()

@@ -1,5 +1,6 @@
 #include "vcl/font_dialog.h"
 
+#include "vcl/internal/dialog_window.h"
 #include "vcl/internal/font_dialog_window.h"
 #include "vcl/internal/form_window.h"
 
@@ -16,11 +17,11 @@ TFontDialog::~TFontDialog() { delete d_->window.data(); }
 
 bool TFontDialog::Execute()
 {
-    if (!d_->window) {
+    if (!d_->window)
         d_->window = new FontDialogWindow(ownerWindow(*this));
-    }
     FontDialogWindow &window = *d_->window;
     window.setChoice(font_);
+    placeDialog(window, window.parentWidget());
     if (window.exec() != QDialog::Accepted)
         return false;
     font_ = window.choice();

@@ -1,6 +1,7 @@
 #include "vcl/print_dialog.h"
 
 #include "vcl/exceptions.h"
+#include "vcl/internal/dialog_window.h"
 #include "vcl/internal/form_window.h"
 #include "vcl/internal/printer.h"
 #include "vcl/internal/rich_edit_document.h"
@@ -104,9 +105,11 @@ bool TPrintDialog::Execute()
     QPrinter &printer = Printer()->Device();
     const TRichEdit &editor = documentSource(*this);
     const PrinterSettings before(printer);
-    QPrintDialog dialog(&printer, ownerWindow(*this));
+    QWidget *owner = ownerWindow(*this);
+    QPrintDialog dialog(&printer, owner);
     dialog.setOptions(kDialogOptions);
     new WholeDocumentOnly(dialog);
+    placeDialog(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) {
         before.Restore(printer);
         return false;

@@ -236,7 +236,8 @@ void TestMainWindow::failedCommandIsReportedOverEveryWindowAndTheWindowGoesOn()
     QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"/no/such/folder/file.rtf\". ")),
              qPrintable(box.text));
     QVERIFY(box.text.endsWith(u'.'));
-    QVERIFY2(box.other_enabled_windows.isEmpty(), "the main window or the Find dialog took input beside the box");
+    QVERIFY2(box.other_windows_taking_input.isEmpty(), "the main window or the Find dialog took input beside the box");
+    QVERIFY2(box.other_disabled_windows.isEmpty(), "the main window or the Find dialog was drawn disabled");
 
     QTRY_VERIFY(main_->window().isEnabled());
     QVERIFY(find->isEnabled());

@@ -1,6 +1,6 @@
 // Answers the application's message boxes while the code under test runs,
-// and records what each one showed and what the rest of the program was
-// allowed to do meanwhile.
+// and records what each one showed, what the rest of the program was allowed
+// to do meanwhile and how its other windows were drawn.
 //
 //   ErrorBoxWatcher boxes;
 //   RichEdit1->Lines()->LoadFromFile(u"/no/such/file");   // shows a box
@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,8 +27,10 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0; // buttons the box offers
         Qt::WindowModality modality = Qt::NonModal;
-        bool enabled = false;              // the box itself takes input
-        QWidgetList other_enabled_windows; // visible windows that took input beside it
+        bool enabled = false;                   // the box itself takes input
+        QWidgetList other_windows_taking_input; // visible windows that took a key beside it
+        QWidgetList other_disabled_windows;     // visible windows drawn disabled beside it
+        QList<QImage> other_windows_drawn;      // each other visible window as it was drawn
     };
 
     // Polls every few milliseconds for a shown message box, also inside the
@@ -65,10 +69,35 @@ private:
         shown.buttons = int(box.buttons().size());
         shown.modality = box.windowModality();
         shown.enabled = box.isEnabled();
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != &box && window->isVisible() && window->isEnabled())
-                shown.other_enabled_windows.append(window);
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == &box || !window->isVisible())
+                continue;
+            if (takesKeys(*window))
+                shown.other_windows_taking_input.append(window);
+            if (!window->isEnabled())
+                shown.other_disabled_windows.append(window);
+            shown.other_windows_drawn.append(window->grab().toImage());
+        }
         return shown;
+    }
+
+    // Whether a key that the window system delivers to `window` reaches it
+    // (a key that nothing in the program uses).
+    static bool takesKeys(QWidget &window)
+    {
+        struct KeySpy : QObject {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::KeyPress)
+                    reached = true;
+                return false;
+            }
+            bool reached = false;
+        } spy;
+        qApp->installEventFilter(&spy);
+        QTest::keyClick(window.windowHandle(), Qt::Key_F13);
+        qApp->removeEventFilter(&spy);
+        return spy.reached;
     }
 
     QTimer timer_;

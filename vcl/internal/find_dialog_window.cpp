@@ -1,5 +1,7 @@
 #include "vcl/internal/find_dialog_window.h"
 
+#include "vcl/internal/dialog_window.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -16,6 +18,7 @@ FindDialogWindow::FindDialogWindow(QWidget *owner_window)
       match_case_(new QCheckBox(tr("Match &case"))), up_(new QRadioButton(tr("&Up"))),
       down_(new QRadioButton(tr("&Down")))
 {
+    setDialogFrame(*this);
     setWindowTitle(tr("Find"));
     field_->setMaxLength(kMaxFindLength);
     auto *label = new QLabel(tr("Fi&nd what:"));
@@ -57,6 +60,12 @@ FindDialogWindow::FindDialogWindow(QWidget *owner_window)
 
 QString FindDialogWindow::findText() const { return field_->text(); }
 void FindDialogWindow::setFindText(const QString &text) { field_->setText(text); }
+
+void FindDialogWindow::focusFindField()
+{
+    field_->setFocus(Qt::OtherFocusReason);
+    field_->selectAll();
+}
 
 TFindOptions FindDialogWindow::options() const
 {

@@ -22,6 +22,9 @@ public:
 
     QString findText() const;
     void setFindText(const QString &text);
+    // Gives the find field the keyboard focus with its whole text selected,
+    // so that what the user types replaces it.
+    void focusFindField();
     TFindOptions options() const;
     void setOptions(TFindOptions options);
 

@@ -1,11 +1,11 @@
 #include "vcl/internal/font_dialog_window.h"
 
+#include "vcl/internal/dialog_window.h"
 #include "vcl/internal/qt_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -95,6 +95,7 @@ FontDialogWindow::FontDialogWindow(QWidget *owner_window)
       underline_(new QCheckBox(tr("&Underline"))), color_(namedBox("color", false)), script_(namedBox("script", false)),
       sample_(new QLabel(QStringLiteral("AaBbYyZz")))
 {
+    setDialogFrame(*this);
     setWindowTitle(tr("Font"));
     setModal(true);
     strikeout_->setObjectName(QStringLiteral("strikeout"));
@@ -119,7 +120,7 @@ FontDialogWindow::FontDialogWindow(QWidget *owner_window)
     connect(underline_, &QCheckBox::toggled, this, &FontDialogWindow::updateSample);
 }
 
-void FontDialogWindow::fillFaces() { face_->addItems(QFontDatabase::families()); }
+void FontDialogWindow::fillFaces() { face_->addItems(fontFamilies()); }
 
 void FontDialogWindow::fillStyles()
 {

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // Screen readers list and announce windows by their role; a plain QWidget
 // would be reported as a filler, so a form's window says it is a window.
@@ -83,10 +84,30 @@ void FormWindow::resizeEvent(QResizeEvent *event)
         snap_back_.start();
 }
 
+// A drag of the left or top edge moves the window as it resizes it; the
+// place to go back to is the one the window had at its designed size.
+void FormWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (size() == designed_size_)
+        settled_frame_position_ = frameGeometry().topLeft();
+}
+
+// The window goes back to its designed size at the place it had before the
+// drag. Qt resizes a window by its client area and tells the window manager
+// to place it by that area's corner from then on (X11's static gravity),
+// which moves the frame by its own width and the title bar's height where
+// the frame's size was not yet known; placing the frame itself afterwards
+// keeps the window where it was, and gives the place back to the frame's
+// corner (north-west gravity), as at the start.
 void FormWindow::snapBack()
 {
-    if (keepsDesignedSize() && size() != designed_size_)
-        resize(designed_size_);
+    if (!keepsDesignedSize() || size() == designed_size_)
+        return;
+    const QPoint frame_position = settled_frame_position_.value_or(frameGeometry().topLeft());
+    resize(designed_size_);
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(frame_position);
 }
 
 void FormWindow::changeEvent(QEvent *event)

@@ -2,8 +2,11 @@
 // client area.
 #pragma once
 
+#include <QPoint>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class ClientArea;
 class QMenuBar;
@@ -31,6 +34,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     // Whether the window is now held to its designed size.
@@ -44,6 +48,9 @@ private:
     bool fixed_border_ = false;
     QSize designed_size_;
     QTimer snap_back_; // restarted by each resize away from the designed size
+    // Where the frame's top-left corner was when the window last had its
+    // designed size; none before the window was first placed.
+    std::optional<QPoint> settled_frame_position_;
 };
 
 // The window of the form that owns `component`: the parent of the

@@ -18,6 +18,9 @@ QPrinter &TPrinter::Device()
     if (system_default.isNull())
         throw EPrinter(u"There is no default printer currently selected");
     device_ = std::make_unique<QPrinter>(system_default, QPrinter::HighResolution);
+    // Qt collates by default; the print dialog starts with it off until the
+    // user chooses it.
+    device_->setCollateCopies(false);
     return *device_;
 }
 

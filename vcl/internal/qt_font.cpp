@@ -2,6 +2,7 @@
 
 #include "editor/default_char_format.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -14,6 +15,23 @@ QFont toQFont(const TFont &font)
     result.setUnderline(font.Style().Contains(TFontStyle::fsUnderline));
     result.setStrikeOut(font.Style().Contains(TFontStyle::fsStrikeOut));
     return result;
+}
+
+QStringList fontFamilies()
+{
+    QStringList families;
+    for (const QString &family : QFontDatabase::families())
+        families.append(familyWithoutFoundry(family));
+    families.removeDuplicates();
+    return families;
+}
+
+QString familyWithoutFoundry(const QString &family)
+{
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    if (open > 0 && family.endsWith(u']'))
+        return family.left(open);
+    return family;
 }
 
 QColor toQColor(TColor color)

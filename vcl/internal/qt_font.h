@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -14,6 +15,15 @@ class QTextDocument;
 // keeps its name (QFont::family() returns it) while the desktop draws a
 // substitute.
 QFont toQFont(const TFont &font);
+
+// The font families installed, by the names the user knows them by: Qt tells
+// families apart that several foundries make ("Nimbus Sans [urw]", "Nimbus
+// Sans [UKWN]"); each is listed once, without the foundry. Sorted as Qt
+// sorts them.
+QStringList fontFamilies();
+
+// `family` without the foundry that Qt may add in brackets behind it.
+QString familyWithoutFoundry(const QString &family);
 
 // The colour that `color` stands for: a fixed colour as it is; a system
 // colour (clWindowText, clWindow, clBtnFace) as the application's palette

@@ -5,11 +5,13 @@
 #include "dialog_user.h"
 #include "tests/support/main_form.h"
 #include "tests/support/test_application.h"
+#include "vcl/internal/qt_font.h"
 #include "vcl/internal/rich_edit_document.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -75,6 +77,9 @@ private slots:
     void cancelOrCloseChangesNothing_data();
     void cancelOrCloseChangesNothing();
     void anUninstalledFaceShowsASubstituteUnderItsName();
+    void familyWithoutFoundry_data();
+    void familyWithoutFoundry();
+    void listsEachFamilyOnceByItsOwnName();
 
 private:
     std::unique_ptr<MainForm> main_;
@@ -259,6 +264,48 @@ void TestFontDialog::anUninstalledFaceShowsASubstituteUnderItsName()
     QVERIFY(!drawn_in.isEmpty());
     QVERIFY(drawn_in != u"MS Sans Serif"_qs);
     QCOMPARE(main_->form().FontDialog1->Font().Name(), u"MS Sans Serif");
+}
+
+void TestFontDialog::familyWithoutFoundry_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no foundry") << u"DejaVu Sans"_qs << u"DejaVu Sans"_qs;
+    QTest::newRow("unknown foundry") << u"Nimbus Sans [UKWN]"_qs << u"Nimbus Sans"_qs;
+    QTest::newRow("foundry with a blank") << u"Nimbus Sans [URW ]"_qs << u"Nimbus Sans"_qs;
+    QTest::newRow("brackets inside the name") << u"Odd [1] Face"_qs << u"Odd [1] Face"_qs;
+    QTest::newRow("nothing but brackets") << u"[x]"_qs << u"[x]"_qs;
+}
+
+void TestFontDialog::familyWithoutFoundry()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, shown);
+    QCOMPARE(::familyWithoutFoundry(family), shown);
+}
+
+// Qt names a family made by several foundries once per foundry, with the
+// foundry in brackets; the dialog lists each family once, as the user knows
+// it. (The URW fonts that the printing packages bring come so.)
+void TestFontDialog::listsEachFamilyOnceByItsOwnName()
+{
+    QStringList listed;
+    DialogUser user([&](QDialog &dialog) {
+        const QComboBox &faces = DialogUser::box(dialog, "face");
+        for (int i = 0; i < faces.count(); ++i)
+            listed << faces.itemText(i);
+        DialogUser::press(dialog, QDialogButtonBox::Cancel);
+    });
+    QVERIFY(!main_->form().FontDialog1->Execute());
+    QVERIFY(!listed.isEmpty());
+    QStringList expected;
+    for (const QString &family : QFontDatabase::families())
+        if (const QString name = ::familyWithoutFoundry(family); !expected.contains(name))
+            expected << name;
+    QCOMPARE(listed, expected);
+    const QRegularExpression foundry(uR"( \[[^\]]*\]$)"_qs);
+    for (const QString &family : listed)
+        QVERIFY2(!foundry.match(family).hasMatch(), qPrintable(family));
 }
 
 WERTYK_TEST_MAIN(TestFontDialog)

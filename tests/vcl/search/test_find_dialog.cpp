@@ -103,10 +103,10 @@ void TestFindDialog::firstOpensCentredAThirdDown()
 {
     SearchFixture fixture;
     fixture.form().FindDialog1->Execute();
-    const QDialog &dialog = *fixture.dialog();
+    const QRect frame = fixture.dialog()->frameGeometry();
     const QRect area = FormWindow::of(fixture.form()).screen()->availableGeometry();
-    QCOMPARE(dialog.x(), area.x() + (area.width() - dialog.width()) / 2);
-    QCOMPARE(dialog.y(), area.y() + (area.height() - dialog.height()) / 3);
+    QCOMPARE(frame.x(), area.x() + (area.width() - frame.width()) / 2);
+    QCOMPARE(frame.y(), area.y() + (area.height() - frame.height()) / 3);
 }
 
 void TestFindDialog::reportsEachPressOnceWithTheUsersChoices()
@@ -175,14 +175,15 @@ void TestFindDialog::takesNoInputWhileTheErrorBoxIsShown()
 {
     SearchFixture fixture;
     fixture.form().FindDialog1->Execute();
-    bool dialog_enabled_under_box = true;
+    // Inert but drawn as it was: it stays enabled.
+    bool dialog_enabled_under_box = false;
     QTimer::singleShot(0, [&] {
         dialog_enabled_under_box = fixture.dialog()->isEnabled();
         QTest::keyClick(fixture.dialog()->windowHandle(), Qt::Key_X);
         QApplication::activeModalWidget()->close();
     });
     Application->MessageBox(u"Cannot open file", u"Wertyk", MB_OK | MB_ICONERROR);
-    QVERIFY(!dialog_enabled_under_box);
+    QVERIFY(dialog_enabled_under_box);
     QVERIFY(fixture.field().text().isEmpty());
     QVERIFY(fixture.dialog()->isEnabled());
 }

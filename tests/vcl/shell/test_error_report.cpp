@@ -136,16 +136,36 @@ void TestErrorReport::emptyMessageStillShowsABox()
     QCOMPARE(boxes.shown()[0].buttons, 1);
 }
 
+// The box is modal to the whole program: no other window takes a key while
+// it is shown, yet each stays enabled and is drawn exactly as it is whenever
+// another window is the active one.
 void TestErrorReport::everyWindowTakesNoInputWhileShown()
 {
     Windows windows;
+    QList<QImage> before;
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        before = {windows.main.grab().toImage(), windows.dialog->grab().toImage()};
+    }
+    windows.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.main));
     ErrorBoxWatcher boxes;
     Application->ShowException(Exception(u"x"));
     QCOMPARE(boxes.shown().size(), size_t(1));
-    QVERIFY2(boxes.shown()[0].other_enabled_windows.isEmpty(), "a window of the program took input beside the box");
-    QVERIFY(boxes.shown()[0].enabled);
+    const ErrorBoxWatcher::Box &box = boxes.shown()[0];
+    QVERIFY2(box.other_windows_taking_input.isEmpty(), "a window of the program took input beside the box");
+    QVERIFY2(box.other_disabled_windows.isEmpty(), "a window of the program was drawn disabled");
+    QCOMPARE(box.other_windows_drawn.size(), before.size());
+    for (const QImage &drawn : box.other_windows_drawn)
+        QVERIFY2(before.contains(drawn), "a window of the program was drawn otherwise while the box was shown");
+    QVERIFY(box.enabled);
     QVERIFY(windows.main.isEnabled());
     QVERIFY(windows.dialog->isEnabled());
+    QTest::keyClick(windows.main.windowHandle(), Qt::Key_A);
+    QCOMPARE(windows.edit->text(), QStringLiteral("a"));
 }
 
 void TestErrorReport::windowDisabledBeforeStaysDisabled()
