@@ -19,6 +19,7 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_PID=""
+E2E_WM_PID=""
 E2E_PROGRAM=""
 
 e2e_log() { echo "[$E2E_NAME] $*" >&2; }
@@ -57,6 +58,10 @@ e2e_cleanup() {
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
     fi
+    if [[ -n "$E2E_WM_PID" ]]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+    fi
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -87,6 +92,33 @@ e2e_start_display() {
     export DISPLAY=":$(head -n1 "$display_file")"
     setxkbmap -display "$DISPLAY" pl || e2e_fail "setxkbmap pl failed on $DISPLAY"
     e2e_log "X server on $DISPLAY"
+}
+
+e2e_window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts Openbox on the test's display, for tests of what a desktop shows
+# (frames, task-bar names, placement); a window mapped while the window
+# manager is still starting may never be managed, so this waits for it.
+e2e_start_window_manager() {
+    e2e_require_commands openbox xprop xwininfo
+    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_until 10 e2e_window_manager_ready ||
+        e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+# The window's frame on the screen as "X Y WIDTH HEIGHT": its own rectangle
+# grown by the frame extents that the window manager publishes; fails when
+# the window manager has not framed it (yet).
+e2e_frame_geometry() { # WINDOW
+    local extents left right top bottom
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [[ -n "$extents" ]] || return 1
+    read -r left right top bottom <<<"$extents"
+    xwininfo -id "$1" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b}'
 }
 
 # Prepares the test: checks the tools, makes a private home and runtime
