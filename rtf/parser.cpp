@@ -334,15 +334,15 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     case Op::Par:
         if (body) {
             output_.endParagraph(para);
-            first_cell_ended_ = false;
+            endRowParagraph();
         }
         break;
     case Op::Row:
         // A row is one paragraph, its cells joined by tabs: it takes the
-        // format of its first cell, as the format at \row is often reset.
+        // format of its longest cell, as the format at \row is often reset.
         if (body) {
-            output_.endParagraph(first_cell_ended_ ? first_cell_format_ : para);
-            first_cell_ended_ = false;
+            output_.endParagraph(row_has_cell_ ? row_format_ : para);
+            endRowParagraph();
         }
         break;
     case Op::PageBreak:
@@ -358,15 +358,32 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
             output_.tab(group.chars);
         break;
     case Op::Cell:
-        if (body) {
-            output_.cell();
-            if (!first_cell_ended_)
-                first_cell_format_ = para;
-            first_cell_ended_ = true;
-        }
+        if (body)
+            endCell(para);
         break;
     default: break;
     }
+}
+
+// A cell ends in `format`: the row's format if it is the longest so far.
+void Parser::endCell(const ParaFormat &format)
+{
+    std::size_t units = output_.paragraphUnits() - cell_start_;
+    if (!row_has_cell_ || units > row_cell_units_) {
+        row_format_ = format;
+        row_cell_units_ = units;
+        row_has_cell_ = true;
+    }
+    output_.cell();
+    cell_start_ = output_.paragraphUnits();
+}
+
+// The paragraph a row's cells share has ended.
+void Parser::endRowParagraph()
+{
+    row_has_cell_ = false;
+    row_cell_units_ = 0;
+    cell_start_ = 0;
 }
 
 // A control symbol: escaped braces and backslash are text, \~ \- \_ special

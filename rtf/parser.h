@@ -50,6 +50,8 @@ private:
     void applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph);
     void applyCharacter(const ControlWord &word, const Token &token);
     void applyParagraph(const ControlWord &word, const Token &token);
+    void endCell(const ParaFormat &format);
+    void endRowParagraph();
     void controlSymbol(std::uint8_t symbol);
     void text(std::string_view data);
     void bodyBytes(const Token &token);
@@ -70,9 +72,12 @@ private:
     bool group_start_ = false;      // nothing has come since the last '{'
     bool ignorable_ = false;        // {\* seen: an unknown word next skips the group
     int footnotes_ = 0;             // footnote marks met in the body
-    ParaFormat first_cell_format_;  // the paragraph format of the first cell of the paragraph \row ends
-    bool first_cell_ended_ = false; // first_cell_format_ holds it
-    bool done_ = false;             // the outer group has closed
+    // A row is one paragraph: it takes the format of its longest cell.
+    ParaFormat row_format_;          // the format of the longest cell ended so far in the paragraph
+    std::size_t row_cell_units_ = 0; // that cell's units of text
+    std::size_t cell_start_ = 0;     // where in the paragraph the current cell's text starts
+    bool row_has_cell_ = false;      // row_format_ holds a cell's format
+    bool done_ = false;              // the outer group has closed
 };
 
 } // namespace rtf

@@ -51,6 +51,7 @@ void TextOutput::flushText()
     if (text_.empty())
         return;
     sink_.text(text_.view(), formats_.format(text_chars_));
+    paragraph_units_ += text_.size();
     text_.clear();
 }
 
@@ -155,6 +156,7 @@ void TextOutput::endParagraph(const ParaFormat &format)
     flushText();
     pending_cells_ = 0;
     paragraph_started_ = false;
+    paragraph_units_ = 0;
     sink_.endParagraph(format);
 }
 

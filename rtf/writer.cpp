@@ -58,21 +58,18 @@ struct Writer::State {
     // Where `paragraph` ends; a paragraph starts after \pard and its words.
     LineState line{0, true};
     // The character format in force for a reader at the end of `paragraph`.
-    // Before the first run it is the \deff0 font, which the header names
-    // only when no text is in no font; without it, the first run takes its
-    // \f0 when the document ends (at `first_font_at`).
-    static constexpr int kDeffFont = -2;
-    int font = kDeffFont;
+    // Before the first run no font is: the first named one is always given,
+    // as LibreOffice decodes text in the \deff font without \f in the
+    // document's code page rather than the font's.
+    static constexpr int kNoFontYet = -2;
+    int font = kNoFontYet;
     CharFormat in_force;
-    std::size_t first_font_at = 0;        // where in `body` the first run relies on \deff0; 0 for nowhere
-    bool first_font_in_paragraph = false; // the first run relies on \deff0 at `first_font_at` in `paragraph`
     std::string result;
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
     void setFont(int wanted);
-    void appendParagraph();
     void appendParagraphStart(const ParaFormat &format);
     std::string header() const;
 };
@@ -142,16 +139,11 @@ void Writer::State::setFont(int wanted)
 {
     if (wanted == font)
         return;
-    if (wanted == WriterTables::kNoFont) {
-        if (font != kDeffFont) {
-            control("\\plain");
-            in_force = CharFormat{};
-        }
-    } else if (font == kDeffFont && wanted == 0) {
-        first_font_in_paragraph = true;
-        first_font_at = paragraph.size();
-    } else {
+    if (wanted != WriterTables::kNoFont) {
         control(NumberedWord("\\f", wanted).view());
+    } else if (font != kNoFontYet) {
+        control("\\plain");
+        in_force = CharFormat{};
     }
     font = wanted;
 }
@@ -236,20 +228,10 @@ void Writer::lineBreak(const CharFormat &format)
     d->control("\\line");
 }
 
-// Moves the paragraph's runs to the body, after its \pard and words.
-void Writer::State::appendParagraph()
-{
-    if (first_font_in_paragraph) {
-        first_font_at += body.size();
-        first_font_in_paragraph = false;
-    }
-    body += paragraph.view();
-}
-
 void Writer::endParagraph(const ParaFormat &format)
 {
     d->appendParagraphStart(format);
-    d->appendParagraph();
+    d->body += d->paragraph.view();
     d->body += "\\par\r\n";
     d->paragraph.clear();
     d->line = LineState{0, true};
@@ -258,9 +240,7 @@ void Writer::endParagraph(const ParaFormat &format)
 void Writer::endDocument(const ParaFormat &last)
 {
     d->appendParagraphStart(last);
-    d->appendParagraph();
-    if (d->tables.usesNoFont() && d->first_font_at != 0)
-        d->body.insert(d->first_font_at, "\\f0"); // the delimiter that follows \pard serves
+    d->body += d->paragraph.view();
     d->body.replace(0, State::kHeaderRoom, d->header());
     d->body += "}\r\n";
     std::string result = std::move(d->body);

@@ -18,6 +18,7 @@ class TestWriter : public QObject {
 private slots:
     void wholeDocument();
     void emptyDocument();
+    void noFontAndRaisedText();
     void escapes_data();
     void escapes();
     void shortLines();
@@ -44,10 +45,30 @@ void TestWriter::wholeDocument()
         "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Arial;}{\\f1\\fnil\\fcharset0 Courier New;}}\r\n"
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
         "\\uc1\r\n"
-        "\\pard\\qc\\fi-360 Za\\'bf\\'f3\\'b3\\'e6 \\fs20\\b\\cf1 g\\'ea\\'9cl\\'b9\\tab\\par\r\n"
+        "\\pard\\qc\\fi-360\\f0 Za\\'bf\\'f3\\'b3\\'e6 \\fs20\\b\\cf1 g\\'ea\\'9cl\\'b9\\tab\\par\r\n"
         "\\pard\\f1\\fs24\\b0\\cf0 1}\r\n";
     QCOMPARE(QString::fromStdString(writer.takeResult()), QString::fromStdString(expected));
     QVERIFY(writer.takeResult().empty());
+}
+
+// Text in no font names none (and then the header no \\deff): only \\plain
+// returns to it, and the formats it resets are given again.
+void TestWriter::noFontAndRaisedText()
+{
+    rtf::Writer writer;
+    rtf::CharFormat none;
+    none.size_half_points = 20;
+    rtf::CharFormat raised = font("Arial", rtf::kDefaultCharset);
+    raised.size_half_points = 20;
+    raised.vertical = rtf::VerticalAlign::Superscript;
+    raised.raise_half_points = -4;
+    writer.text(u"a\u0119", none);
+    writer.text(u"b", raised);
+    writer.text(u"c", none);
+    writer.endDocument(rtf::ParaFormat{});
+    QCOMPARE(QString::fromStdString(writer.takeResult()),
+             u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"
+             "\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\fs20 c}\r\n"_s);
 }
 
 void TestWriter::emptyDocument()
@@ -87,7 +108,7 @@ void TestWriter::escapes()
     writer.text(text.toStdU16String(), font(fontName.toStdString(), charset));
     writer.endDocument(rtf::ParaFormat{});
     std::string out = writer.takeResult();
-    std::string body_start = "\\uc1\r\n\\pard";
+    std::string body_start = "\\uc1\r\n\\pard\\f0";
     std::size_t at = out.find(body_start);
     QVERIFY(at != std::string::npos);
     std::string body = out.substr(at + body_start.size());
