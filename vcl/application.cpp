@@ -160,9 +160,20 @@ static void keepQtFromSettingsFiles()
             QSettings::setPath(format, scope, nowhere);
 }
 
+// Where no session bus runs (an X session started without one), the D-Bus
+// library would start one of its own for Qt's desktop integration, which
+// writes its address below the home folder and outlives the program. The
+// program needs no bus it would have to start itself.
+static void startNoSessionBus()
+{
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 int runProgram(int argc, char **argv, void (*program)())
 {
     keepQtFromSettingsFiles();
+    startNoSessionBus();
     GuardedApplication qt(argc, argv);
     installTranslations(qt);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

@@ -131,7 +131,7 @@ e2e_init() { # PROGRAM
     trap e2e_cleanup EXIT
     mkdir -p -m 700 "$E2E_TMP/home" "$E2E_TMP/runtime"
     export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
     e2e_start_display
 }
 
