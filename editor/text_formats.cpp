@@ -25,6 +25,28 @@ Qt::Alignment toQt(rtf::Alignment alignment)
     return Qt::AlignLeft;
 }
 
+QTextOption::TabType toQt(rtf::TabKind kind)
+{
+    switch (kind) {
+    case rtf::TabKind::Center: return QTextOption::CenterTab;
+    case rtf::TabKind::Right: return QTextOption::RightTab;
+    case rtf::TabKind::Decimal: return QTextOption::DelimiterTab;
+    case rtf::TabKind::Left: break;
+    }
+    return QTextOption::LeftTab;
+}
+
+rtf::TabKind fromQt(QTextOption::TabType type)
+{
+    switch (type) {
+    case QTextOption::CenterTab: return rtf::TabKind::Center;
+    case QTextOption::RightTab: return rtf::TabKind::Right;
+    case QTextOption::DelimiterTab: return rtf::TabKind::Decimal;
+    case QTextOption::LeftTab: break;
+    }
+    return rtf::TabKind::Left;
+}
+
 rtf::Alignment fromQt(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignHCenter)
@@ -91,6 +113,13 @@ QTextBlockFormat toQt(const rtf::ParaFormat &format)
         result.setTopMargin(toPixels(format.space_before));
     if (format.space_after != 0)
         result.setBottomMargin(toPixels(format.space_after));
+    if (!format.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        // RTF leaves the character a decimal stop aligns on to the locale; Qt needs one.
+        for (const rtf::TabStop &stop : format.tabs)
+            tabs.append(QTextOption::Tab(toPixels(stop.position), toQt(stop.kind), QChar(u'.')));
+        result.setTabPositions(tabs);
+    }
     return result;
 }
 
@@ -136,6 +165,8 @@ rtf::ParaFormat fromQt(const QTextBlockFormat &format)
     result.first_line_indent = toTwips(format.textIndent());
     result.space_before = toTwips(format.topMargin());
     result.space_after = toTwips(format.bottomMargin());
+    for (const QTextOption::Tab &tab : format.tabPositions())
+        result.tabs.add(rtf::TabStop{toTwips(tab.position), fromQt(tab.type)});
     return result;
 }
 

@@ -45,6 +45,9 @@ enum class Op : std::uint8_t {
     FirstIndent,
     SpaceBefore,
     SpaceAfter,
+    TabKindWord, // \tqc, \tqr, \tqdec: the kind of the next \tx, a TabKind as `arg`
+    TabPosition, // \txN
+    TabBar,      // \tbN: a bar, not a stop
     // structure
     Par,
     Line,

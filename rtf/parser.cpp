@@ -331,6 +331,12 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     case Op::FirstIndent: para.first_line_indent = parameterOr(token, 0); break;
     case Op::SpaceBefore: para.space_before = parameterOr(token, 0); break;
     case Op::SpaceAfter: para.space_after = parameterOr(token, 0); break;
+    case Op::TabKindWord: tab_kind_ = static_cast<TabKind>(word.arg); break;
+    case Op::TabPosition:
+        para.tabs.add(TabStop{parameterOr(token, 0), tab_kind_});
+        tab_kind_ = TabKind::Left;
+        break;
+    case Op::TabBar: tab_kind_ = TabKind::Left; break;
     case Op::Par:
         if (body) {
             output_.endParagraph(para);

@@ -73,11 +73,12 @@ private:
     bool ignorable_ = false;        // {\* seen: an unknown word next skips the group
     int footnotes_ = 0;             // footnote marks met in the body
     // A row is one paragraph: it takes the format of its longest cell.
-    ParaFormat row_format_;          // the format of the longest cell ended so far in the paragraph
-    std::size_t row_cell_units_ = 0; // that cell's units of text
-    std::size_t cell_start_ = 0;     // where in the paragraph the current cell's text starts
-    bool row_has_cell_ = false;      // row_format_ holds a cell's format
-    bool done_ = false;              // the outer group has closed
+    ParaFormat row_format_;            // the format of the longest cell ended so far in the paragraph
+    std::size_t row_cell_units_ = 0;   // that cell's units of text
+    std::size_t cell_start_ = 0;       // where in the paragraph the current cell's text starts
+    bool row_has_cell_ = false;        // row_format_ holds a cell's format
+    TabKind tab_kind_ = TabKind::Left; // the kind that a word gave the next \tx
+    bool done_ = false;                // the outer group has closed
 };
 
 } // namespace rtf

@@ -36,7 +36,10 @@ bool isStyleFormat(Op op)
     case Op::RightIndent:
     case Op::FirstIndent:
     case Op::SpaceBefore:
-    case Op::SpaceAfter: return true;
+    case Op::SpaceAfter:
+    case Op::TabKindWord:
+    case Op::TabPosition:
+    case Op::TabBar: return true;
     default: return false;
     }
 }

@@ -30,18 +30,27 @@ inline QString describe(const rtf::Run &run)
              QString::number(f.charset));
 }
 
-// "C li720 ri0 fi-360 sb0 sa120": alignment L, C, R or J, then the indents
-// and spacing in twips.
+// "C li720 ri0 fi-360 sb0 sa120 tabs 720 R1440": alignment L, C, R or J,
+// the indents and spacing in twips, and the tab stops where there are any
+// (a kind C, R or D before the place of a centred, right or decimal stop).
 inline QString describe(const rtf::ParaFormat &p)
 {
     const char alignment[] = {'L', 'C', 'R', 'J'};
-    return QStringLiteral("%1 li%2 ri%3 fi%4 sb%5 sa%6")
+    QString tabs;
+    for (const rtf::TabStop &stop : p.tabs)
+        tabs += QStringLiteral(" %1%2")
+                    .arg(QString("CRD").mid(int(stop.kind) - 1, stop.kind == rtf::TabKind::Left ? 0 : 1))
+                    .arg(stop.position);
+    if (!tabs.isEmpty())
+        tabs.prepend(" tabs");
+    return QStringLiteral("%1 li%2 ri%3 fi%4 sb%5 sa%6%7")
         .arg(QChar(alignment[static_cast<int>(p.alignment)]))
         .arg(p.left_indent)
         .arg(p.right_indent)
         .arg(p.first_line_indent)
         .arg(p.space_before)
-        .arg(p.space_after);
+        .arg(p.space_after)
+        .arg(tabs);
 }
 
 // Every run of every paragraph, runs joined by " ", paragraphs by " | ".

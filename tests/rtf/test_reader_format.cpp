@@ -97,6 +97,11 @@ void TestReaderFormat::paragraphs_data()
     QTest::newRow("a group restores the paragraph format")
         << QByteArray("{\\rtf1 {\\qc a\\par}b}") << "C li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";
     QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "L li0 ri0 fi0 sb0 sa0";
+    QTest::newRow("tab stops, their kinds, leaders and bars")
+        << QByteArray("{\\rtf1 \\tx720\\tqc\\tx1440\\tqr\\tldot\\tx2880\\tqdec\\tx3600\\tqr\\tb4000\\tx4320 a\\par "
+                      "b\\par\\pard c}")
+        << "L li0 ri0 fi0 sb0 sa0 tabs 720 C1440 R2880 D3600 4320 | L li0 ri0 fi0 sb0 sa0 tabs 720 C1440 R2880 D3600 "
+           "4320 | L li0 ri0 fi0 sb0 sa0";
 }
 
 void TestReaderFormat::paragraphs()

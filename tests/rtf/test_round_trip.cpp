@@ -91,6 +91,9 @@ private:
             format.space_before = pick(0, 2000);
             format.space_after = pick(0, 2000);
         }
+        if (chance(30))
+            for (int stops = pick(1, 6); stops > 0; --stops)
+                format.tabs.add(rtf::TabStop{pick(1, 12000), static_cast<rtf::TabKind>(pick(0, 3))});
         return format;
     }
 
