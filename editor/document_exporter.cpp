@@ -105,6 +105,30 @@ void exportRun(std::u16string_view text, const rtf::CharFormat &format, rtf::Sin
         sink.text(text.substr(start), format);
 }
 
+// Runs longer than this are read in slices of kSliceLength.
+constexpr int kLongRun = 1 << 20;
+constexpr int kSliceLength = 1 << 16;
+
+// Reports the text between document positions `from` and `to`, all of one
+// run, in slices read a character at a time, so that a long run's text is
+// never copied whole beside the document: a fragment gives its text only
+// whole, and a cursor would lay the paragraph out to place itself. A slice
+// never ends between the halves of a surrogate pair.
+void exportLongRun(const QTextDocument &document, int from, int to, const rtf::CharFormat &format, rtf::Sink &sink)
+{
+    std::u16string slice;
+    while (from < to) {
+        slice.clear();
+        for (const int end = std::min(from + kSliceLength, to); from < end; ++from)
+            slice.push_back(document.characterAt(from).unicode());
+        if (from < to && QChar::isHighSurrogate(slice.back())) {
+            slice.pop_back();
+            --from;
+        }
+        exportRun(slice, format, sink);
+    }
+}
+
 } // namespace
 
 void exportDocument(const QTextDocument &document, rtf::Sink &sink)
@@ -131,7 +155,9 @@ void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &s
             const int fragment_end = fragment_start + fragment.length();
             const int from = std::max(fragment_start, start);
             const int to = std::min(fragment_end, end);
-            if (from < to) {
+            if (to - from > kLongRun) {
+                exportLongRun(document, from, to, formats.charFormat(fragment), sink);
+            } else if (from < to) {
                 const QString text = fragment.text();
                 const std::u16string_view all(reinterpret_cast<const char16_t *>(text.constData()),
                                               std::size_t(text.size()));

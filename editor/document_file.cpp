@@ -141,13 +141,13 @@ std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name)
 
 void writeDocumentFile(const QTextDocument &document, const QString &file_name)
 {
-    std::string rtf;
+    // The RTF is written from the writer's own array: a copy would hold a
+    // long document's RTF twice.
+    rtf::Writer writer;
     try {
-        rtf::Writer writer;
         exportDocument(document, writer);
-        rtf = writer.takeResult();
     } catch (const std::bad_alloc &) {
         throw FileError(FileError::Operation::Save, file_name, ENOMEM);
     }
-    writeFileSafely(file_name, rtf);
+    writeFileSafely(file_name, writer.result());
 }

@@ -1,12 +1,17 @@
 // A growable array of bytes or UTF-16 units that is filled through a pointer.
 // Unlike std::basic_string it leaves the room it makes uninitialised, so the
 // reader's and writer's inner loops can reserve the most they may write, write
-// it in one pass and give back what they did not use.
+// it in one pass and give back what they did not use. It grows by realloc,
+// which moves a large array by remapping its pages rather than copying them,
+// so that growing never holds the old and the new array at once, and room
+// never written takes no memory.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -43,6 +48,7 @@ public:
     void clear() { size_ = 0; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    T *data() { return data_.get(); }
     const T *data() const { return data_.get(); }
     std::basic_string_view<T> view() const { return {data_.get(), size_}; }
 
@@ -51,13 +57,18 @@ private:
     void grow(std::size_t count)
     {
         std::size_t capacity = std::max({2 * capacity_, size_ + count, std::size_t(256)});
-        auto data = std::make_unique_for_overwrite<T[]>(capacity);
-        std::copy(data_.get(), data_.get() + size_, data.get());
-        data_ = std::move(data);
+        void *data = std::realloc(data_.get(), capacity * sizeof(T));
+        if (!data)
+            throw std::bad_alloc();
+        data_.release();
+        data_.reset(static_cast<T *>(data));
         capacity_ = capacity;
     }
 
-    std::unique_ptr<T[]> data_;
+    struct Free {
+        void operator()(T *data) const { std::free(data); }
+    };
+    std::unique_ptr<T, Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

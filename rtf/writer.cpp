@@ -8,6 +8,7 @@
 #include "rtf/writer_text.h"
 
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -42,49 +43,43 @@ private:
     std::size_t length_;
 };
 
-// The words of a paragraph's tab stops: each stop's kind, then its place.
-void appendTabStops(const TabStops &tabs, std::string &out)
-{
-    for (const TabStop &stop : tabs) {
-        switch (stop.kind) {
-        case TabKind::Left: break;
-        case TabKind::Center: out += "\\tqc"; break;
-        case TabKind::Right: out += "\\tqr"; break;
-        case TabKind::Decimal: out += "\\tqdec"; break;
-        }
-        out += NumberedWord("\\tx", stop.position).view();
-    }
-}
-
 } // namespace
 
 struct Writer::State {
     WriterTables tables;
-    // Room for the header, which is known only at the end, then the
-    // finished paragraphs: the header then goes in place of the room.
+    // The document as it is written, in one array so that a long document
+    // is never held twice: room for the header, which is known only at the
+    // end, then the finished paragraphs, then room for the \pard and words
+    // of the paragraph being written, which are known only at its end, and
+    // that paragraph's runs. The header and words then go in place of their
+    // room.
     static constexpr std::size_t kHeaderRoom = 1024;
-    std::string body = std::string(kHeaderRoom, ' ');
+    static constexpr std::size_t kParagraphRoom = 80; // the longest \pard and words fit
+    Buffer<char> body;
+    std::size_t paragraph_start = 0; // where the room for the paragraph's \pard and words begins
     // The encodings of the charsets met so far; `encoding` is `encoding_charset`'s.
     std::unordered_map<int, std::unique_ptr<TextEncoding>> encodings;
     int encoding_charset = -1;
     const TextEncoding *encoding = nullptr;
-    Buffer<char> paragraph; // the runs of the paragraph being written
-    // Where `paragraph` ends; a paragraph starts after \pard and its words.
+    // Where `body` ends; a paragraph starts after \pard and its words.
     LineState line{0, true};
-    // The character format in force for a reader at the end of `paragraph`.
+    // The character format in force for a reader at the end of `body`.
     // Before the first run no font is: the first named one is always given,
     // as LibreOffice decodes text in the \deff font without \f in the
     // document's code page rather than the font's.
     static constexpr int kNoFontYet = -2;
     int font = kNoFontYet;
     CharFormat in_force;
-    std::string result;
+    Buffer<char> result;
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
     void setFont(int wanted);
-    void appendParagraphStart(const ParaFormat &format);
+    void startDocument();
+    void startParagraph();
+    void finishParagraph(const ParaFormat &format);
+    void insert(std::size_t at, std::size_t room, std::string_view bytes);
     std::string header() const;
 };
 
@@ -109,10 +104,10 @@ const TextEncoding &Writer::State::encodingOf(int charset)
 void Writer::State::control(std::string_view word)
 {
     if (line.column >= kLineLength) {
-        paragraph.append("\r\n");
+        body.append("\r\n");
         line.column = 0;
     }
-    paragraph.append(word);
+    body.append(word);
     line.column += word.size();
     // Only a control word takes a delimiter; a control symbol (\'hh, \{)
     // ends by itself, and a space after it would be read as text.
@@ -183,11 +178,11 @@ std::string Writer::State::header() const
         std::u16string name = utf8ToUtf16(fonts[i].name);
         std::u16string_view rest = name;
         for (std::size_t semicolon; (semicolon = rest.find(u';')) != rest.npos; rest.remove_prefix(semicolon + 1)) {
-            writeTextFast(rest.substr(0, semicolon), name_encoding, name_writer.paragraph, name_writer.line);
+            writeTextFast(rest.substr(0, semicolon), name_encoding, name_writer.body, name_writer.line);
             name_writer.control("\\'3b");
         }
-        writeTextFast(rest, name_encoding, name_writer.paragraph, name_writer.line);
-        out += name_writer.paragraph.view();
+        writeTextFast(rest, name_encoding, name_writer.body, name_writer.line);
+        out += name_writer.body.view();
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";
@@ -198,28 +193,57 @@ std::string Writer::State::header() const
     return out;
 }
 
-void Writer::State::appendParagraphStart(const ParaFormat &format)
+// Puts `bytes` at `at` in the body in place of the `room` bytes there.
+void Writer::State::insert(std::size_t at, std::size_t room, std::string_view bytes)
 {
-    body += "\\pard";
+    const std::size_t tail = body.size() - at - room;
+    if (bytes.size() > room)
+        body.extend(bytes.size() - room);
+    char *const place = body.data() + at;
+    std::memmove(place + bytes.size(), place + room, tail);
+    std::memcpy(place, bytes.data(), bytes.size());
+    if (bytes.size() < room)
+        body.shrink(room - bytes.size());
+}
+
+// Makes the room for the header and the first paragraph's words.
+void Writer::State::startDocument()
+{
+    body.extend(kHeaderRoom);
+    startParagraph();
+}
+
+// Makes the room for the next paragraph's \pard and words.
+void Writer::State::startParagraph()
+{
+    paragraph_start = body.size();
+    body.extend(kParagraphRoom);
+    line = LineState{0, true};
+}
+
+// Puts the paragraph's \pard and words before its runs.
+void Writer::State::finishParagraph(const ParaFormat &format)
+{
+    std::string words = "\\pard";
     switch (format.alignment) {
     case Alignment::Left: break;
-    case Alignment::Center: body += "\\qc"; break;
-    case Alignment::Right: body += "\\qr"; break;
-    case Alignment::Justify: body += "\\qj"; break;
+    case Alignment::Center: words += "\\qc"; break;
+    case Alignment::Right: words += "\\qr"; break;
+    case Alignment::Justify: words += "\\qj"; break;
     }
-    auto number = [this](std::string_view word, int value) {
+    auto number = [&words](std::string_view word, int value) {
         if (value != 0)
-            body += NumberedWord(word, value).view();
+            words += NumberedWord(word, value).view();
     };
     number("\\li", format.left_indent);
     number("\\ri", format.right_indent);
     number("\\fi", format.first_line_indent);
     number("\\sb", format.space_before);
     number("\\sa", format.space_after);
-    appendTabStops(format.tabs, body);
+    insert(paragraph_start, kParagraphRoom, words);
 }
 
-Writer::Writer() : d(std::make_unique<State>()) { }
+Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
 Writer::~Writer() = default;
 
 void Writer::text(std::u16string_view text, const CharFormat &format)
@@ -227,8 +251,7 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     if (text.empty())
         return;
     d->setFormat(format);
-    writeTextFast(text, d->encodingOf(format.font_name.empty() ? kNoFontCharset : format.charset), d->paragraph,
-                  d->line);
+    writeTextFast(text, d->encodingOf(format.font_name.empty() ? kNoFontCharset : format.charset), d->body, d->line);
 }
 
 void Writer::tab(const CharFormat &format)
@@ -245,30 +268,32 @@ void Writer::lineBreak(const CharFormat &format)
 
 void Writer::endParagraph(const ParaFormat &format)
 {
-    d->appendParagraphStart(format);
-    d->body += d->paragraph.view();
-    d->body += "\\par\r\n";
-    d->paragraph.clear();
+    d->finishParagraph(format);
+    d->body.append("\\par\r\n");
+    d->startParagraph();
     d->line = LineState{0, true};
 }
 
 void Writer::endDocument(const ParaFormat &last)
 {
-    d->appendParagraphStart(last);
-    d->body += d->paragraph.view();
-    d->body.replace(0, State::kHeaderRoom, d->header());
-    d->body += "}\r\n";
-    std::string result = std::move(d->body);
+    d->finishParagraph(last);
+    d->insert(0, State::kHeaderRoom, d->header());
+    d->body.append("}\r\n");
+    Buffer<char> result = std::move(d->body);
     d = std::make_unique<State>();
+    d->startDocument();
     d->result = std::move(result);
 }
 
 void Writer::reserve(std::size_t bytes) { d->body.reserve(bytes); }
 
+std::string_view Writer::result() const { return d->result.view(); }
+
 std::string Writer::takeResult()
 {
-    std::string result = std::move(d->result);
+    std::string result(d->result.view());
     d = std::make_unique<State>();
+    d->startDocument();
     return result;
 }
 

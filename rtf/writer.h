@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rtf {
 
@@ -35,7 +36,9 @@ public:
     void reserve(std::size_t bytes);
 
     // The complete document, valid after endDocument(); it ends with "}\r\n".
-    // Taking it leaves the writer empty.
+    // The view holds until the next call; taking it as a string copies it
+    // and leaves the writer empty.
+    std::string_view result() const;
     std::string takeResult();
 
 private:

@@ -152,7 +152,7 @@ void TestReader::text_data()
     row("junk after the outer group", QByteArray("{\\rtf1 a}b}\\par junk\r\n\0", 24), u"a\n"_s);
     row("byte-order mark and white space", "\xEF\xBB\xBF \r\n{\\rtf1 a}", u"a\n"_s);
     row("huge parameters", "{\\rtf1\\fs99999999999999999999\\li-99999999999999999 a\\u99999999999999 b}",
-        u"a\uFFFF\n"_s);
+        u"a\uFFFD\n"_s);
 }
 
 void TestReader::text()

@@ -18,6 +18,8 @@ class TestRobustness : public QObject {
 private slots:
     void hostile_data();
     void hostile();
+    void deepGroupsReadAsShallowOnes_data();
+    void deepGroupsReadAsShallowOnes();
     void everyTruncation();
     void randomDamage();
     void manyFontsAndColours();
@@ -65,6 +67,9 @@ void TestRobustness::hostile_data()
     row("a very long number", "{\\rtf1 \\fs" + std::string(100000, '9') + " x}", "x\n");
     row("surplus closing braces", "{\\rtf1 a}}}}}", "a\n");
     row("only an opening", "{\\rtf", "");
+    row("\\u at the bounds of 16 bits", "{\\rtf1 \\u-32768?\\u65535?\\u-1?}", "\xE8\x80\x80\xEF\xBF\xBF\xEF\xBF\xBF\n");
+    row("\\u above 16 bits", "{\\rtf1 \\u65536?\\u131137?\\u2147483647?}", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n");
+    row("\\u below 16 bits", "{\\rtf1 \\u-32769?\\u-65471?\\u-2147483648?}", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n");
     row("lead byte at the end", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 a\\'82", "a\xE2\x80\x9A\n");
 }
 
@@ -75,6 +80,37 @@ void TestRobustness::hostile()
     std::string actual;
     READ_TEXT_OR_FAIL(data.toStdString(), actual);
     QCOMPARE(QString::fromStdString(actual), expected);
+}
+
+void TestRobustness::deepGroupsReadAsShallowOnes_data()
+{
+    QTest::addColumn<QByteArray>("inner");
+    auto row = [](const char *name, const std::string &inner) {
+        QTest::newRow(name) << QByteArray::fromStdString(inner);
+    };
+    row("an ignorable destination", "a{\\*\\unknown hidden {x}}b\\par c");
+    row("bold that must not leak", "{\\b bold}plain{\\i\\ul both}plain");
+    row("formats that change at every level",
+        repeated("{\\b a{\\b0\\i b", 3000) + "c" + repeated("}}", 3000) + "d{\\*\\x y}e");
+    row("a skipped group deep inside", repeated("{", 5000) + "{\\*\\x " + repeated("{", 100) + "y" + repeated("}", 101)
+                                           + "z" + repeated("}", 5000) + "w");
+}
+
+void TestRobustness::deepGroupsReadAsShallowOnes()
+{
+    // The same content read inside 3 groups and inside 30,000: past the
+    // reader's depth for full states, groups must still begin and end
+    // theirs, so that what is inside them and after them reads the same.
+    QFETCH(QByteArray, inner);
+    auto readAt = [&](std::size_t depth) {
+        CheckedDocument document;
+        rtf::read("{\\rtf1 " + repeated("{", depth) + inner.toStdString() + repeated("}", depth) + "after}", document);
+        return document.document;
+    };
+    const rtf::Document shallow = readAt(3);
+    const rtf::Document deep = readAt(30000);
+    QCOMPARE(QString::fromStdU16String(deep.plainText()), QString::fromStdU16String(shallow.plainText()));
+    QVERIFY2(deep == shallow, "the same text, but other formats");
 }
 
 // Cutting a file anywhere still gives a document, and the sink's contract.
