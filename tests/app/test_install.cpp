@@ -1,6 +1,7 @@
 // `cmake --install` of the build this test belongs to, into a temporary
-// prefix: the program, its desktop entry and its icon land where a desktop's
-// menu finds them, and the desktop entry says what the menu needs.
+// prefix: the program, its desktop entry, its icon in every size desktops
+// ask for and its AppStream metadata land where a desktop's menu and
+// software centre find them, and the desktop entry says what the menu needs.
 
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +16,7 @@ namespace {
 const QString kProgram = QStringLiteral("bin/wertyk");
 const QString kDesktopEntry = QStringLiteral("share/applications/wertyk.desktop");
 const QString kIcon = QStringLiteral("share/icons/hicolor/32x32/apps/wertyk.png");
+const QString kMetainfo = QStringLiteral("share/metainfo/pl.wertyk.Wertyk.metainfo.xml");
 
 // Runs a program to its end; returns its exit code, or -1 when it did not
 // start or crashed, with what it printed in `output`.
@@ -57,6 +59,9 @@ private slots:
     void initTestCase();
     void installsProgramEntryAndIcon();
     void iconIs32By32In16Colours();
+    void iconInEverySize_data();
+    void iconInEverySize();
+    void metainfoValidates();
     void desktopEntryKey_data();
     void desktopEntryKey();
     void desktopEntryHasCommentsInBothLanguages();
@@ -94,6 +99,33 @@ void TestInstall::iconIs32By32In16Colours()
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY2(icon.colorCount() > 0 && icon.colorCount() <= 16,
              qPrintable(QStringLiteral("%1 palette entries").arg(icon.colorCount())));
+}
+
+void TestInstall::iconInEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+void TestInstall::iconInEverySize()
+{
+    QFETCH(int, size);
+    const QImage icon(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/wertyk.png").arg(size)));
+    QVERIFY2(!icon.isNull(), "no readable icon of that size");
+    QCOMPARE(icon.size(), QSize(size, size));
+}
+
+void TestInstall::metainfoValidates()
+{
+    QVERIFY2(QFileInfo(installed(kMetainfo)).isFile(), qPrintable(kMetainfo));
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (validator.isEmpty())
+        QSKIP("appstreamcli is not installed (package appstream)");
+    QString output;
+    const int status =
+        runProgram(validator, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), prefix_.path()}, &output);
+    QVERIFY2(status == 0, qPrintable(output));
 }
 
 void TestInstall::desktopEntryKey_data()
