@@ -1,12 +1,34 @@
 #include "editor/file_descriptor.h"
 
 #include <cerrno>
+#include <pthread.h>
 
 bool FileDescriptor::close()
 {
     const int fd = fd_;
     fd_ = -1;
     return fd < 0 || ::close(fd) == 0;
+}
+
+FileSizeSignalBlock::FileSizeSignalBlock()
+{
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &mask, &old_mask_);
+}
+
+FileSizeSignalBlock::~FileSizeSignalBlock()
+{
+    if (!sigismember(&old_mask_, SIGXFSZ)) {
+        sigset_t mask;
+        sigemptyset(&mask);
+        sigaddset(&mask, SIGXFSZ);
+        const timespec now{0, 0};
+        while (sigtimedwait(&mask, nullptr, &now) == SIGXFSZ)
+            ;
+    }
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
 }
 
 bool writeAllAt(int fd, std::string_view data, off_t offset)

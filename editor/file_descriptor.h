@@ -2,6 +2,7 @@
 // whole byte ranges through one, as the editor's file code needs them.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,6 +36,21 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// Keeps the signal that a write past the process's file-size limit raises
+// (SIGXFSZ, which by default ends the process, in the middle of a rewrite)
+// from the calling thread while it lives, so that the write fails with
+// EFBIG instead; such a signal raised meanwhile is taken away unseen.
+class FileSizeSignalBlock {
+public:
+    FileSizeSignalBlock();
+    ~FileSizeSignalBlock();
+    FileSizeSignalBlock(const FileSizeSignalBlock &) = delete;
+    FileSizeSignalBlock &operator=(const FileSizeSignalBlock &) = delete;
+
+private:
+    sigset_t old_mask_;
 };
 
 // Writes all of `data` at `offset`; false with errno set on failure (a

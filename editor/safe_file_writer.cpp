@@ -153,6 +153,7 @@ bool mustWriteInPlace(const struct stat &old) { return old.st_nlink > 1; }
 
 void writeFileSafely(const QString &file_name, std::string_view data)
 {
+    const FileSizeSignalBlock keep_running;
     const std::string path = followLinks(QFile::encodeName(file_name).toStdString());
     if (path.empty())
         throw FileError(FileError::Operation::Create, file_name, errno);

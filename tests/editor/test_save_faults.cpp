@@ -3,7 +3,7 @@
 // another user in a child process), and then holds the file to its old bytes
 // or its new ones, to the metadata it had (owner, group, mode, links,
 // extended attributes and access lists), and the folder to the names it had.
-#include "editor/document_file.h"
+#include "child_process.h"
 #include "editor/safe_file_writer.h"
 #include "file_failure.h"
 #include "tests/support/files.h"
@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -113,59 +114,20 @@ bool setImmutable(const QString &path, bool on)
     return ok;
 }
 
-// Runs `action` in a child process and gives back what it returned (a
-// fileFailure text), or what ended the child.
-QString inChild(const std::function<QString()> &action)
-{
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0)
-        return u"no pipe"_qs;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_fds[0]);
-        const QByteArray result = action().toUtf8();
-        [[maybe_unused]] ssize_t written = ::write(pipe_fds[1], result.constData(), std::size_t(result.size()));
-        ::_exit(0);
-    }
-    ::close(pipe_fds[1]);
-    QByteArray result;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, got);
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status))
-        return QStringLiteral("the child ended by signal %1").arg(WTERMSIG(status));
-    return QString::fromUtf8(result);
-}
-
-// The same in a child that is user `uid` of group `gid` and the extra `groups`.
-QString asUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<QString()> &action)
-{
-    return inChild([&] {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
-            || ::setresuid(uid, uid, uid) != 0)
-            return u"cannot become the user"_qs;
-        return action();
-    });
-}
-
-// Runs `action` with a limit on the size of the files that this process
-// writes: a write past it fails with EFBIG, as a full disk fails with
-// ENOSPC, on any file system.
+// Runs `action` in a child process with a limit on the size of the files
+// that it writes, and the signal for writing past it left to its default,
+// which ends the process: the save must keep it from ending the program and
+// fail with EFBIG, as a full disk fails with ENOSPC, on any file system.
 QString withFileSizeLimit(rlim_t bytes, const std::function<QString()> &action)
 {
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit old_limit;
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    struct rlimit small = old_limit;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const QString result = action();
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-    return result;
+    return inChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return action();
+    });
 }
 
 // How a case sets up its folder and file and saves; the file is `file`,
@@ -179,9 +141,9 @@ struct Scene {
     std::function<QString(const Scene &)> save = [](const Scene &s) {
         return fileFailure([&] { writeFileSafely(s.file, s.new_bytes.toStdString()); });
     };
-    QStringList other_names;    // hard links that must show the same content
-    std::function<void()> undo; // what must be undone before the folder can go
-    bool in_place = false;      // the save must keep the file's inode
+    QStringList other_names;                 // hard links that must show the same content
+    std::vector<std::function<void()>> undo; // what must be undone before the folder can go, last first
+    bool in_place = false;                   // the save must keep the file's inode
 };
 
 using Arrange = std::function<QString(Scene &)>;
@@ -227,9 +189,21 @@ QString smallDisk(Scene &s)
     if (::mount("tmpfs", QFile::encodeName(s.folder).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
         return u"no small file system can be mounted here (needs the superuser)"_qs;
     const QByteArray folder = QFile::encodeName(s.folder);
-    s.undo = [folder] { ::umount(folder.constData()); };
+    s.undo.push_back([folder] { ::umount(folder.constData()); });
     s.new_bytes = QByteArray(96 * 1024, 'n');
     return {};
+}
+
+// A folder that takes no new file, even from the superuser, while its file
+// stays writable: the save must write in place.
+QString closeFolder(Scene &s)
+{
+    if (!isSuperuser() || !setImmutable(s.folder, true))
+        return u"the folder cannot be made immutable here (needs the superuser and the flag)"_qs;
+    const QString folder = s.folder;
+    s.undo.push_back([folder] { setImmutable(folder, false); });
+    s.in_place = true;
+    return QString();
 }
 
 QString hardLink(Scene &s)
@@ -285,16 +259,7 @@ const Case kCases[] = {
          return chownPath(s.file, kNobody, kNobody) + chmodPath(s.folder, 0555);
      },
      "no failure"},
-    {"a folder closed to the superuser (immutable), a file open",
-     [](Scene &s) {
-         if (!isSuperuser() || !setImmutable(s.folder, true))
-             return u"the folder cannot be made immutable here (needs the superuser and the flag)"_qs;
-         const QString folder = s.folder;
-         s.undo = [folder] { setImmutable(folder, false); };
-         s.in_place = true;
-         return QString();
-     },
-     "no failure"},
+    {"a folder closed to the superuser (immutable), a file open", closeFolder, "no failure"},
     {"an access list",
      [](Scene &s) {
          return setAttribute(s.file, "system.posix_acl_access",
@@ -341,7 +306,7 @@ const Case kCases[] = {
                  return fileFailure([&] { writeFileSafely(scene.file, scene.new_bytes.toStdString()); });
              });
          };
-         return hardLink(s);
+         return closeFolder(s);
      },
      "Save: File too large"},
     {"a full disk",
@@ -355,7 +320,7 @@ const Case kCases[] = {
      [](Scene &s) {
          if (QString why = smallDisk(s); !why.isEmpty())
              return why;
-         return writeBytes(s.file, QByteArray(40 * 1024, 'o')) ? hardLink(s) : u"cannot write the old file"_qs;
+         return writeBytes(s.file, QByteArray(40 * 1024, 'o')) ? closeFolder(s) : u"cannot write the old file"_qs;
      },
      "Save: No space left on device"},
     {"a read-only file", [](Scene &s) { return chmodPath(s.file, 0444); }, "Create: Permission denied"},
@@ -371,10 +336,6 @@ class TestSaveFaults : public QObject {
 private slots:
     void faults_data();
     void faults();
-    void killedSaveLeavesNothing();
-    void notAFile_data();
-    void notAFile();
-    void fileLargerThanMemory();
 };
 
 void TestSaveFaults::faults_data()
@@ -400,8 +361,8 @@ void TestSaveFaults::faults()
     QVERIFY(writeBytes(s.file, kOldBytes));
     const QString why_not = c.arrange(s);
     auto cleanup = qScopeGuard([&] {
-        if (s.undo)
-            s.undo();
+        for (auto undo = s.undo.rbegin(); undo != s.undo.rend(); ++undo)
+            (*undo)();
         ::chmod(QFile::encodeName(s.folder).constData(), 0777);
     });
     if (!why_not.isEmpty())
@@ -424,115 +385,6 @@ void TestSaveFaults::faults()
     QCOMPARE(describe(now), describe(old_metadata));
     QVERIFY(now == old_metadata);
     QCOMPARE(entries(s.folder), old_names);
-}
-
-void TestSaveFaults::killedSaveLeavesNothing()
-{
-    // A save killed while it writes: the old file stays whole and no file of
-    // the save's own outlives it. The child saves enough to be caught
-    // writing, and is killed as soon as its new file has bytes.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString file = dir.filePath(u"doc.rtf"_qs);
-    QVERIFY(writeBytes(file, kOldBytes));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const std::string data(std::size_t(256) << 20, 'n');
-        writeFileSafely(file, data);
-        ::_exit(0);
-    }
-    const QByteArray folder = QFile::encodeName(dir.path());
-    bool caught = false;
-    for (int round = 0; round < 200000 && !caught; ++round) {
-        QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
-        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-            const QString link = QFile::symLinkTarget(fds.filePath(fd));
-            struct stat status;
-            if (link.startsWith(dir.path()) && link != file
-                && ::stat(QFile::encodeName(fds.filePath(fd)).constData(), &status) == 0 && status.st_size > 0) {
-                ::kill(child, SIGKILL);
-                caught = true;
-                break;
-            }
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    QVERIFY2(caught, "the save ended before it could be caught writing");
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(fileBytes(file), kOldBytes);
-    QCOMPARE(entries(dir.path()), QStringList{u"doc.rtf"_qs});
-}
-
-void TestSaveFaults::notAFile_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("save");
-    for (const char *kind : {"pipe", "/dev/zero", "socket"}) {
-        QTest::addRow("open a %s", kind) << QString::fromLatin1(kind) << false;
-        QTest::addRow("save onto a %s", kind) << QString::fromLatin1(kind) << true;
-    }
-}
-
-void TestSaveFaults::notAFile()
-{
-    // Neither Open nor Save may wait on a pipe without a writer or reader,
-    // read a device without end, or replace either: each fails at once.
-    QFETCH(QString, kind);
-    QFETCH(bool, save);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QString path = dir.filePath(u"thing"_qs);
-    const QByteArray name = QFile::encodeName(path);
-    int socket_fd = -1;
-    if (kind == u"pipe"_qs) {
-        QVERIFY(::mkfifo(name.constData(), 0666) == 0);
-    } else if (kind == u"socket"_qs) {
-        socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        QVERIFY(::bind(socket_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
-    } else {
-        path = kind;
-    }
-    struct stat before;
-    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
-    // In a child with an alarm, so that a save or open that waits fails the
-    // case instead of hanging the test.
-    const QString failure = inChild([&] {
-        ::alarm(10);
-        return fileFailure([&] {
-            if (save)
-                writeFileSafely(path, "{\\rtf1 x}");
-            else
-                readDocumentFile(path);
-        });
-    });
-    if (socket_fd >= 0)
-        ::close(socket_fd);
-    QCOMPARE(failure, (save ? u"Create "_qs : u"Open "_qs) + path + u": Operation not supported"_qs);
-    struct stat after;
-    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_mode, before.st_mode);
-    if (kind != u"/dev/zero"_qs)
-        QCOMPARE(entries(dir.path()), QStringList{u"thing"_qs});
-}
-
-void TestSaveFaults::fileLargerThanMemory()
-{
-    // A sparse file claims far more bytes than any machine has: the open
-    // fails before reading any of them.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString file = dir.filePath(u"huge.txt"_qs);
-    QFile huge(file);
-    QVERIFY(huge.open(QIODevice::WriteOnly));
-    if (!huge.resize(qint64(1) << 42))
-        QSKIP("this file system takes no 4 TiB sparse file");
-    huge.close();
-    QCOMPARE(fileFailure([&] { readDocumentFile(file); }), u"Open "_qs + file + u": File too large"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)
