@@ -108,8 +108,9 @@ bool TPrintDialog::Execute()
     QWidget *owner = ownerWindow(*this);
     QPrintDialog dialog(&printer, owner);
     dialog.setOptions(kDialogOptions);
+    // Placed once the range group is hidden: the later filter runs first.
+    placeDialogWhenShown(dialog, owner);
     new WholeDocumentOnly(dialog);
-    placeDialog(dialog, owner);
     if (dialog.exec() != QDialog::Accepted) {
         before.Restore(printer);
         return false;

@@ -1,6 +1,9 @@
 #include "vcl/internal/dialog_window.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -22,7 +25,33 @@ QMargins frameMargins(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
+// Calls placeDialog() at each Show event of the dialog it is installed on.
+class PlacedWhenShown : public QObject {
+public:
+    PlacedWhenShown(QWidget &dialog, const QWidget *owner) : QObject(&dialog), owner_(owner)
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto &dialog = static_cast<QWidget &>(*watched);
+            if (QLayout *layout = dialog.layout())
+                layout->activate();
+            placeDialog(dialog, owner_);
+        }
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> owner_;
+};
+
 } // namespace
+
+void placeDialogWhenShown(QWidget &dialog, const QWidget *owner) { new PlacedWhenShown(dialog, owner); }
 
 void placeDialog(QWidget &dialog, const QWidget *owner)
 {

@@ -15,3 +15,9 @@ void setDialogFrame(QWidget &dialog);
 // the window manager adds is taken to be the owner's until the dialog has
 // been shown once and has one of its own.
 void placeDialog(QWidget &dialog, const QWidget *owner);
+
+// Places `dialog` as placeDialog() does each time it is shown, once it has
+// laid itself out for the showing (some of Qt's dialogs change their size
+// as they show). Call it once for each dialog; `dialog` keeps what this
+// installs.
+void placeDialogWhenShown(QWidget &dialog, const QWidget *owner);

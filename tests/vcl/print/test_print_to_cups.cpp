@@ -10,9 +10,11 @@
 #include "forms/Unit1.h"
 #include "modal_answer.h"
 #include "vcl/application.h"
+#include "vcl/internal/form_window.h"
 #include "vcl/internal/printer.h"
 #include "vcl/internal/rich_edit_document.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
@@ -218,16 +221,26 @@ void TestPrintToCups::printsTheDocumentOnTheDefaultPrinter()
     QStringList offered;
     QString start;
     QStringList ranges_offered;
+    bool collates = true;
+    QRect frame;
     const QStringList seen = drukuj([&](QWidget *dialog) {
         QComboBox *printers = printerChoice(dialog);
         for (int i = 0; i < printers->count(); ++i)
             offered << printers->itemText(i);
         start = printers->currentText();
+        const auto *collate = dialog->findChild<QCheckBox *>(u"collate"_qs);
+        collates = !collate || collate->isChecked();
+        frame = dialog->frameGeometry();
         ranges_offered = rangesOffered(dialog);
         press(dialog, Qt::Key_Return);
     });
     QCOMPARE(seen, QStringList{u"QPrintDialog"_qs});
     QCOMPARE(start, queues_[0]);
+    QVERIFY2(!collates, "the dialog opened with Collate ticked (or Qt's box is not named \"collate\" any more)");
+    // On the main window's monitor, centred across it, a third of the way down.
+    const QRect area = FormWindow::of(*Form1).screen()->availableGeometry();
+    QCOMPARE(frame.topLeft(),
+             QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 3));
     // Printers only: no entry that prints to a file of the dialog's own.
     QCOMPARE(offered, queues_);
     // The whole document, with no choice of pages, selection or current page.
