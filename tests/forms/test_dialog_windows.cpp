@@ -33,7 +33,7 @@ Shown record(const QWidget &dialog)
 
 // Records the next modal dialog once it shows, then moves it away (as a user
 // may) and closes it.
-void recordModalWhenShown(Shown &shown, int attempts = 200)
+void recordModalWhenShown(Shown &shown, int attempts = 1000)
 {
     QTimer::singleShot(10, [&shown, attempts] {
         QWidget *dialog = QApplication::activeModalWidget();

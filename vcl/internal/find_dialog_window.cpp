@@ -65,6 +65,19 @@ void FindDialogWindow::focusFindField()
 {
     field_->setFocus(Qt::OtherFocusReason);
     field_->selectAll();
+    focus_field_when_active_ = !isActiveWindow();
+}
+
+// The window system activates a window some time after it was asked to, and
+// Qt may then hand the focus back to the widget that had it before.
+void FindDialogWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && focus_field_when_active_) {
+        focus_field_when_active_ = false;
+        field_->setFocus(Qt::OtherFocusReason);
+        field_->selectAll();
+    }
 }
 
 TFindOptions FindDialogWindow::options() const

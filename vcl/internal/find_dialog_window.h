@@ -23,7 +23,8 @@ public:
     QString findText() const;
     void setFindText(const QString &text);
     // Gives the find field the keyboard focus with its whole text selected,
-    // so that what the user types replaces it.
+    // so that what the user types replaces it; again once the dialog has
+    // become the active window, if it is not yet.
     void focusFindField();
     TFindOptions options() const;
     void setOptions(TFindOptions options);
@@ -34,6 +35,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QLineEdit *field_;
@@ -41,4 +43,5 @@ private:
     QCheckBox *match_case_;
     QRadioButton *up_;
     QRadioButton *down_;
+    bool focus_field_when_active_ = false;
 };
