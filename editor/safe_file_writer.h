@@ -14,12 +14,15 @@
 // lists among them), is flushed to the disk, and only then gets a name and
 // replaces the old file, after which the folder is flushed too. So the name
 // holds the complete old content or the complete new one at any moment, and
-// a save killed on the way leaves no file behind. Where a new file cannot
-// stand for the old one (the old one has other hard links, or an owner,
-// group or attribute this process cannot give a new file, or the folder
-// takes no new file or no renaming over it), the old file is rewritten in
-// place, keeping its old bytes until the new ones are flushed and putting
-// them back on failure (in_place_writer.h).
+// a save killed on the way leaves no file behind, but for two exceptions: the
+// instant between giving the new file a short hidden name (which replacing
+// an existing file needs) and the rename right after, and a file system
+// without nameless files, where the new file has that name from the start.
+// Where a new file cannot stand for the old one (the old one has other hard
+// links, or an owner, group or attribute this process cannot give a new
+// file, or the folder takes no new file or no renaming over it), the old
+// file is rewritten in place, keeping its old bytes until the new ones are
+// flushed and putting them back on failure (in_place_writer.h).
 //
 // Only regular files are written: a device, a pipe or a socket fails at
 // once, before anything is opened.
