@@ -12,7 +12,9 @@ install(FILES "${CMAKE_CURRENT_LIST_DIR}/pl.wertyk.Wertyk.metainfo.xml"
 # The drawn icon is 32 by 32 and installed as it is; the other sizes are
 # made from it at build time.
 set(WERTYK_ICON_SIZES 16 22 24 48 64 128 256)
-add_executable(icon_sizes icon_sizes.cpp)
+# A build tool on Qt, so it lives in packaging/ rather than in app/, which
+# speaks only the framework's words.
+add_executable(icon_sizes "${PROJECT_SOURCE_DIR}/packaging/icon_sizes.cpp")
 target_link_libraries(icon_sizes PRIVATE Qt6::Gui)
 set(icons_dir "${CMAKE_CURRENT_BINARY_DIR}/icons")
 set(icon_files "")
