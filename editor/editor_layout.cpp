@@ -490,6 +490,8 @@ void EditorLayout::layOutInBackground()
         }
         change += heights_.height(number) - before;
         end = number + 1;
+        if (shift_at >= 0)
+            break; // the rest of this paragraph at the next step
     }
     background_from_ = number;
     size_report_.stop();

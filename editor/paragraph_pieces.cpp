@@ -11,7 +11,7 @@
 
 namespace {
 
-int piece_length = 8192;
+int piece_length = 4096;
 // How far back from a piece's longest end a space is looked for.
 constexpr int kSpaceSearch = 256;
 // Pieces that keep their text layouts once drawn or asked about.

@@ -116,6 +116,7 @@ private slots:
     void initTestCase() { ParagraphPieces::setPieceLength(kPiece); }
     void positionsRoundTrip();
     void editsKeepPositions();
+    void backgroundLaysOutEveryPiece();
     void growsIntoAndShrinksOutOfPieces();
     void keysMoveAndDelete();
     void caretStaysInView();
@@ -169,6 +170,17 @@ void TestLongParagraphs::editsKeepPositions()
                 return;
         }
     }
+}
+
+// A paragraph of more pieces than one step of the background pass lays
+// out is finished over later steps.
+void TestLongParagraphs::backgroundLaysOutEveryPiece()
+{
+    Document doc(kSetups[0]);
+    QTextCursor cursor(&doc.document);
+    cursor.insertText(words(30000));
+    QVERIFY(!doc.layout->isComplete());
+    QTRY_VERIFY_WITH_TIMEOUT(doc.layout->isComplete(), 60000);
 }
 
 void TestLongParagraphs::growsIntoAndShrinksOutOfPieces()
