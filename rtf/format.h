@@ -3,8 +3,8 @@
 // and spacing in twips (1/1440 inch).
 #pragma once
 
-#include <algorithm>
-#include <array>
+#include "rtf/tab_stops.h"
+
 #include <cstdint>
 #include <string>
 
@@ -46,43 +46,6 @@ struct CharFormat {
 };
 
 enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
-
-// A tab stop: \txN at N twips from the left margin, of the kind that the
-// word before it gives (\tqc, \tqr, \tqdec; left without one). Leaders
-// (\tldot ...) are not kept: the editor cannot draw them.
-enum class TabKind : std::uint8_t { Left, Center, Right, Decimal };
-
-struct TabStop {
-    int position = 0; // twips
-    TabKind kind = TabKind::Left;
-
-    friend bool operator==(const TabStop &, const TabStop &) = default;
-};
-
-// A paragraph's tab stops in the order the file gives them, held in place
-// (group states copy them often); stops past kMax are dropped.
-class TabStops {
-public:
-    static constexpr std::size_t kMax = 32;
-
-    void add(TabStop stop)
-    {
-        if (count_ < kMax)
-            stops_[count_++] = stop;
-    }
-    bool empty() const { return count_ == 0; }
-    const TabStop *begin() const { return stops_.data(); }
-    const TabStop *end() const { return stops_.data() + count_; }
-
-    friend bool operator==(const TabStops &a, const TabStops &b)
-    {
-        return a.count_ == b.count_ && std::equal(a.begin(), a.end(), b.begin());
-    }
-
-private:
-    std::array<TabStop, kMax> stops_{};
-    std::uint8_t count_ = 0;
-};
 
 struct ParaFormat {
     Alignment alignment = Alignment::Left;
