@@ -144,6 +144,9 @@ void TestInstall::desktopEntryKey_data()
                                  << "false";
     QTest::newRow("categories") << "Categories"
                                 << "Utility;TextEditor;";
+    // The class of the program's windows, by which task bars find the entry.
+    QTest::newRow("window class") << "StartupWMClass"
+                                  << "Wertyk";
 }
 
 void TestInstall::desktopEntryKey()
