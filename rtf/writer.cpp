@@ -43,6 +43,20 @@ private:
     std::size_t length_;
 };
 
+// The words of a paragraph's tab stops: each stop's kind, then its place.
+void appendTabStops(const TabStops &tabs, std::string &out)
+{
+    for (const TabStop &stop : tabs) {
+        switch (stop.kind) {
+        case TabKind::Left: break;
+        case TabKind::Center: out += "\\tqc"; break;
+        case TabKind::Right: out += "\\tqr"; break;
+        case TabKind::Decimal: out += "\\tqdec"; break;
+        }
+        out += NumberedWord("\\tx", stop.position).view();
+    }
+}
+
 } // namespace
 
 struct Writer::State {
@@ -240,6 +254,7 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     number("\\fi", format.first_line_indent);
     number("\\sb", format.space_before);
     number("\\sa", format.space_after);
+    appendTabStops(format.tabs, words);
     insert(paragraph_start, kParagraphRoom, words);
 }
 
