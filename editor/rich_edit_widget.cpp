@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,6 +60,12 @@ RichEditWidget::RichEditWidget()
     setLineWrapMode(QTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Qt draws a selection in the inactive colours only while a menu has the
+    // keyboard (see seemsFocused()), where the user sees the editor focused.
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
+    setPalette(colours);
     installLayout(*document());
     followTextControl();
 }
@@ -153,7 +160,7 @@ void RichEditWidget::installLayout(QTextDocument &document)
 // which override the text's own.) No caret shows without the focus either.
 void RichEditWidget::paintEvent(QPaintEvent *event)
 {
-    if (hasFocus() || !textCursor().hasSelection()) {
+    if (seemsFocused() || !textCursor().hasSelection()) {
         QTextEdit::paintEvent(event);
         return;
     }
@@ -165,6 +172,19 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
     context.clip = QRectF(event->rect().translated(scrolled));
     painter.setClipRect(context.clip);
     document()->documentLayout()->draw(&painter, context);
+}
+
+// Qt hands the keyboard to the menu bar and its menus while the user goes
+// through them; for the user the focus stays in the editor meanwhile.
+bool RichEditWidget::seemsFocused() const
+{
+    if (hasFocus())
+        return true;
+    if (!isActiveWindow())
+        return false;
+    const QWidget *focus = window()->focusWidget();
+    return focus == this ? QApplication::activePopupWidget() != nullptr
+                         : qobject_cast<const QMenuBar *>(focus) != nullptr;
 }
 
 int RichEditWidget::textLength() const { return TextIndex::textLength(*document()); }

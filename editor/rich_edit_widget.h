@@ -44,6 +44,8 @@ private slots:
 
 private:
     void installLayout(QTextDocument &document);
+    // Whether the user sees the keyboard focus in the editor.
+    bool seemsFocused() const;
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;

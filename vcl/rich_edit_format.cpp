@@ -9,14 +9,11 @@
 namespace {
 
 // Text without a colour of its own is drawn in the palette's text colour.
-// The selection, drawn in the inactive colours while the editor is
-// unfocused, stays hidden only while its text colour is that same colour.
 void setTextColor(QTextEdit &edit, const QColor &color)
 {
     QPalette colours = edit.palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         colours.setColor(group, QPalette::Text, color);
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, color);
     edit.setPalette(colours);
 }
 
