@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -189,9 +188,12 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
     const int start = piece.start;
     const int end = pieceEnd(index);
     const int base = block.position();
-    QTextCursor range(block);
-    range.setPosition(base + start);
-    range.setPosition(base + end, QTextCursor::KeepAnchor);
+    // Character by character: a text cursor placed in the paragraph would
+    // have Qt itemize all of its text, and a fragment's text may be all of it.
+    const QTextDocument &document = *block.document();
+    QString text(end - start, Qt::Uninitialized);
+    for (int i = start; i < end; ++i)
+        text[i - start] = document.characterAt(base + i);
     QList<QTextLayout::FormatRange> formats;
     for (QTextBlock::iterator it = firstFragment(block, index); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -204,7 +206,7 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
     }
     if (!piece.layout)
         ++laid_out_;
-    piece.layout = std::make_unique<QTextLayout>(range.selectedText(), block.document()->defaultFont(), device_);
+    piece.layout = std::make_unique<QTextLayout>(text, document.defaultFont(), device_);
     piece.layout->setFormats(formats);
     const LaidOutLines lines = layOutLines(*piece.layout, settings_, index == 0, margin_);
     const QTextLine last = piece.layout->lineAt(piece.layout->lineCount() - 1);

@@ -216,6 +216,12 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool typing = inserts && !line_break;
+    if ((typing || event->key() == Qt::Key_Backspace) && !modified && !isReadOnly() && caretInPieces()) {
+        editInPieces(typing ? typed : QString());
+        event->accept();
+        return;
+    }
     if (editorLayout() && long_paragraph::concerns(textCursor(), *event)) {
         QTextCursor cursor = textCursor();
         if (long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height())) {
@@ -227,6 +233,22 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
     }
     goal_x_ = -1;
     QTextEdit::keyPressEvent(event);
+}
+
+// Types `typed`, or with none deletes back as Backspace does, through a
+// copy of the editor's cursor, which moves with the edit, and in an edit
+// block: QTextCursor would otherwise ask Qt's layout of the whole paragraph
+// for the caret's column after each key, itemizing all of its text again.
+void RichEditWidget::editInPieces(const QString &typed)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (typed.isEmpty())
+        cursor.deletePreviousChar();
+    else
+        cursor.insertText(typed);
+    cursor.endEditBlock();
+    revealCaret();
 }
 
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)

@@ -49,6 +49,7 @@ private:
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;
+    void editInPieces(const QString &typed);
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);

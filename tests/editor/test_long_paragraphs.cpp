@@ -253,6 +253,14 @@ void TestLongParagraphs::keysMoveAndDelete()
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {},
                        layout.caretRect(start).center().toPoint() + QPoint(3, 0));
     QCOMPARE(editor.textCursor().selectedText(), u"wyraz7"_qs);
+    editor.setTextCursor(cursor);
+    QTest::keyClicks(&editor, u"Ab"_qs);
+    typeKey(&editor, Qt::Key_Backspace);
+    QCOMPARE(position(), start + 1);
+    QCOMPARE(editor.document()->findBlockByNumber(1).text(), u"A"_qs + before.mid(7));
+    typeKey(&editor, Qt::Key_Backspace);
+    typeKey(&editor, Qt::Key_Backspace);
+    QCOMPARE(editor.document()->blockCount(), 2); // into the paragraph above
 }
 
 // Moving down line by line and by pages through a long paragraph keeps the
