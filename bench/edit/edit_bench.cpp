@@ -1,20 +1,27 @@
-// Times everyday editing actions in the main window on large plain-text
-// documents opened through its Open path: one character typed at the top,
-// the middle and the end, Enter at the top, Ctrl+End and dragging the scroll
-// bar to the bottom right after opening, and Select All followed by Copy.
-// Each action is timed until its events, the repaint included, have been
-// handled, which is what holds up the user. The same keystrokes in a bare
-// QPlainTextEdit (the widget FeatherPad edits in) over the same text are
-// timed beside them in the same run, with the ratios.
+// Times what a user waits for in the main window on large documents of
+// every shape (see bench/support/document_shapes.h), each opened through
+// the Open command's path (Lines->LoadFromFile): the open until the text is
+// drawn; then, right after it and again after the background layout, one
+// character typed at the top, the middle and the end, Enter at the top,
+// Backspace in the middle, Right, Down and End in the middle, Page Down,
+// Ctrl+End and the scroll bar dragged to the bottom, each the median and
+// the worst of --runs tries, timed until its events and the repaint are
+// handled; the background layout's time and longest step; Select All +
+// Copy; the process's peak memory. A bare QPlainTextEdit over the same
+// text types beside it with --peer.
 //
-// Goals: a keystroke well under 50 ms at any place of a 10 or 50 MB
-// document; Select All + Copy of 50 MB well under a second; no action
-// blocking for seconds.
+// Left out: the Open dialog itself and the program's start (bench/open
+// times whole programs from their launch).
 //
-// Usage: edit_bench [--no-peer] [MEGABYTES...]   (default: 1 10 50)
+// Goals: every keystroke, scroll and jump under 16 ms at every size and
+// shape; Select All + Copy of 50 MB under 0.3 s.
+//
+// Usage: edit_bench [--runs N] [--shapes lines,long-lines,paragraph,word,runs]
+//                   [--no-wrap] [--peer] [MEGABYTES...]   (default: 1 10)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
-#include "bench/support/polish_lines.h"
+#include "bench/support/document_shapes.h"
+#include "editor/editor_layout.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
 #include "vcl/internal/form_window.h"
@@ -26,19 +33,16 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
-
-constexpr int kRuns = 5;
 
 // Runs `work`, then every event it left behind; returns the time in ms.
 double msOf(const std::function<void()> &work)
@@ -50,22 +54,23 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The median of `kRuns` timings of `work`; `before` runs untimed ahead of
-// each, its events handled.
-double medianMs(const std::function<void()> &work, const std::function<void()> &before)
+struct Spread {
+    double median = 0;
+    double worst = 0;
+};
+
+// `runs` timings of `work`, each after `before` and its events, untimed.
+Spread spreadOf(int runs, const std::function<void()> &work, const std::function<void()> &before)
 {
     std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         before();
         QApplication::processEvents();
         times.push_back(msOf(work));
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.back()};
 }
-
-// About `bytes` bytes of lines of Polish words, some sixty characters each.
-QByteArray documentText(qint64 bytes) { return polishLines(bytes, 14); }
 
 void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
 {
@@ -75,136 +80,155 @@ void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(target, &release);
 }
 
-void typeX(QWidget *target) { sendKey(target, Qt::Key_X, Qt::NoModifier, u"x"_qs); }
-
-// Runs the event loop until the last paragraph of `document` is laid out
-// (the editor lays a document out in order, a step at each pass of the
-// loop); returns the longest single pass in ms.
-double waitForLayout(const QTextDocument &document)
+long peakMegabytes()
 {
-    const QTextBlock last = document.lastBlock();
-    double longest = 0;
-    while (last.layout()->lineCount() == 0) {
-        QElapsedTimer step;
-        step.start();
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        longest = std::max(longest, double(step.nsecsElapsed()) / 1e6);
-    }
-    return longest;
-}
-
-struct Keystrokes {
-    double top = 0;
-    double middle = 0;
-    double end = 0;
-    double enter = 0;
-    double ctrl_end = 0; // right after the text was set
-};
-
-// The same keystrokes in a bare QPlainTextEdit showing `text`.
-Keystrokes peerKeystrokes(const QString &text)
-{
-    QPlainTextEdit edit;
-    edit.resize(800, 600);
-    edit.show();
-    QApplication::processEvents();
-    Keystrokes figures;
-    edit.setPlainText(text);
-    QApplication::processEvents();
-    figures.ctrl_end = msOf([&] { sendKey(&edit, Qt::Key_End, Qt::ControlModifier); });
-    const auto at = [&](int position) {
-        return [&edit, position] {
-            QTextCursor cursor = edit.textCursor();
-            cursor.setPosition(position);
-            edit.setTextCursor(cursor);
-        };
-    };
-    const int length = edit.document()->characterCount() - 1;
-    figures.top = medianMs([&] { typeX(&edit); }, at(0));
-    figures.middle = medianMs([&] { typeX(&edit); }, at(length / 2));
-    figures.end = medianMs([&] { typeX(&edit); }, at(edit.document()->characterCount() - 1));
-    figures.enter = medianMs([&] { sendKey(&edit, Qt::Key_Return); }, at(0));
-    return figures;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 class Bench {
 public:
-    explicit Bench(bool with_peer) : with_peer_(with_peer)
+    Bench(int runs, bool peer, bool wrap) : runs_(runs), peer_(peer)
     {
         Application->CreateForm(form_);
         form_->Show();
+        if (!wrap)
+            form_->RichEdit1->SetWordWrap(false);
         QApplication::processEvents();
         editor_ = FormWindow::of(*form_).findChild<QTextEdit *>();
     }
 
-    void run(int megabytes)
+    void run(const DocumentShape &shape, double megabytes)
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(u"document.txt"_qs);
-        const QByteArray text = documentText(qint64(megabytes) << 20);
+        const QString path = folder.filePath(u"document."_qs + QLatin1String(shape.extension));
+        const QByteArray bytes = shape.make(qint64(megabytes * (1 << 20)));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
         file.close();
 
-        Keystrokes ours;
-        const double open = msOf([&] { load(path); });
-        ours.ctrl_end = msOf([&] { sendKey(editor_, Qt::Key_End, Qt::ControlModifier); });
-        const bool end_shown = caretShown();
-        load(path);
-        const double scroll_end = msOf([&] {
-            QScrollBar *bar = editor_->verticalScrollBar();
-            bar->setValue(bar->maximum());
+        const double open = msOf([&] {
+            load(path);
+            editor_->viewport()->repaint();
         });
+        const int length = int(form_->RichEdit1->Text().size());
+        std::printf("%s, %g MB (%d characters)\n", shape.what, megabytes, length);
+        std::printf("  Open until drawn                      %9.1f ms\n", open);
+        actions("right after Open");
         load(path);
         double longest_step = 0;
-        const double background = msOf([&] { longest_step = waitForLayout(*editor_->document()); });
-
-        const int length = int(form_->RichEdit1->Text().size());
-        ours.top = medianMs([&] { typeX(editor_); }, at(0));
-        ours.middle = medianMs([&] { typeX(editor_); }, at(length / 2));
-        ours.end = medianMs([&] { typeX(editor_); }, at(int(form_->RichEdit1->Text().size())));
-        ours.enter = medianMs([&] { sendKey(editor_, Qt::Key_Return); }, at(0));
+        const double background = msOf([&] { longest_step = waitForLayout(); });
+        std::printf("  background layout after Open          %9.1f ms   (longest step %.1f ms)\n", background,
+                    longest_step);
+        actions("after the background layout");
         const double copy = msOf([&] {
             form_->RichEdit1->SelectAll();
             form_->RichEdit1->CopyToClipboard();
         });
-
-        std::printf("%d MB (%d characters)\n", megabytes, length);
-        std::printf("  Open                                  %9.1f ms\n", open);
-        std::printf("  scroll bar to the bottom after Open   %9.1f ms\n", scroll_end);
-        std::printf("  background layout after Open          %9.1f ms   (longest step %.1f ms)\n", background,
-                    longest_step);
         std::printf("  Select All + Copy                     %9.1f ms\n", copy);
-        std::optional<Keystrokes> peer;
-        if (with_peer_)
-            peer = peerKeystrokes(QString::fromUtf8(text));
-        const auto line = [&](const char *what, double ms, double Keystrokes::*field) {
-            std::printf("  %-37s %9.1f ms", what, ms);
-            if (peer)
-                std::printf("   QPlainTextEdit %9.1f ms   ratio %.2f", (*peer).*field, ms / ((*peer).*field));
-            std::printf("\n");
-        };
-        line("one character typed at the top", ours.top, &Keystrokes::top);
-        line("one character typed in the middle", ours.middle, &Keystrokes::middle);
-        line("one character typed at the end", ours.end, &Keystrokes::end);
-        line("Enter at the top", ours.enter, &Keystrokes::enter);
-        line("Ctrl+End right after Open", ours.ctrl_end, &Keystrokes::ctrl_end);
-        std::printf("  caret in view after that Ctrl+End     %9s\n", end_shown ? "yes" : "no");
+        if (peer_ && shape.extension == QLatin1String("txt"))
+            peerKeystrokes(QString::fromUtf8(bytes));
+        std::printf("  peak memory of the process so far     %9ld MB\n", peakMegabytes());
         std::fflush(stdout);
     }
 
 private:
+    void actions(const char *when)
+    {
+        std::printf("  %s (median / worst of %d):\n", when, runs_);
+        const auto line = [](const char *what, Spread spread) {
+            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.worst);
+        };
+        const auto length = [this] { return int(form_->RichEdit1->Text().size()); };
+        const int middle = length() / 2;
+        const auto nothing = [] {};
+        line("one character typed at the top", spreadOf(
+                                                   runs_, [&] { typeX(); }, at(0)));
+        line("one character typed in the middle", spreadOf(
+                                                      runs_, [&] { typeX(); }, at(middle)));
+        line("one character typed at the end", spreadOf(
+                                                   runs_, [&] { typeX(); }, [&] { at(length())(); }));
+        line("Enter at the top", spreadOf(
+                                     runs_, [&] { sendKey(editor_, Qt::Key_Return); }, at(0)));
+        line("Backspace in the middle", spreadOf(
+                                            runs_, [&] { sendKey(editor_, Qt::Key_Backspace); }, at(middle)));
+        line("Right in the middle", spreadOf(
+                                        runs_, [&] { sendKey(editor_, Qt::Key_Right); }, at(middle)));
+        line("Down in the middle", spreadOf(
+                                       runs_, [&] { sendKey(editor_, Qt::Key_Down); }, at(middle)));
+        line("End in the middle", spreadOf(
+                                      runs_, [&] { sendKey(editor_, Qt::Key_End); }, at(middle)));
+        line("Page Down", spreadOf(
+                              runs_, [&] { sendKey(editor_, Qt::Key_PageDown); }, nothing));
+        line("Ctrl+End", spreadOf(
+                             runs_, [&] { sendKey(editor_, Qt::Key_End, Qt::ControlModifier); }, at(0)));
+        line("scroll bar to the bottom", spreadOf(
+                                             runs_,
+                                             [&] {
+                                                 QScrollBar *bar = editor_->verticalScrollBar();
+                                                 bar->setValue(bar->maximum());
+                                             },
+                                             [&] { editor_->verticalScrollBar()->setValue(0); }));
+    }
+
+    // Runs the event loop until every paragraph is laid out; returns the
+    // longest single pass in ms.
+    double waitForLayout()
+    {
+        const auto *layout = qobject_cast<const EditorLayout *>(editor_->document()->documentLayout());
+        double longest = 0;
+        QElapsedTimer total;
+        total.start();
+        while (layout && !layout->isComplete() && total.elapsed() < 600'000) {
+            QElapsedTimer step;
+            step.start();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longest = std::max(longest, double(step.nsecsElapsed()) / 1e6);
+        }
+        return longest;
+    }
+
+    // The same keystrokes in a bare QPlainTextEdit showing `text`.
+    void peerKeystrokes(const QString &text) const
+    {
+        QPlainTextEdit edit;
+        edit.resize(editor_->size());
+        edit.show();
+        const double open = msOf([&] {
+            edit.setPlainText(text);
+            edit.viewport()->repaint();
+        });
+        const auto at = [&](int position) {
+            return [&edit, position] {
+                QTextCursor cursor = edit.textCursor();
+                cursor.setPosition(position);
+                edit.setTextCursor(cursor);
+            };
+        };
+        const int length = edit.document()->characterCount() - 1;
+        const auto type = [&] { sendKey(&edit, Qt::Key_X, Qt::NoModifier, u"x"_qs); };
+        std::printf("  QPlainTextEdit: text set and drawn    %9.1f ms\n", open);
+        const auto line = [](const char *what, Spread spread) {
+            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.worst);
+        };
+        line("one character typed at the top", spreadOf(runs_, type, at(0)));
+        line("one character typed in the middle", spreadOf(runs_, type, at(length / 2)));
+        line("Enter at the top", spreadOf(
+                                     runs_, [&] { sendKey(&edit, Qt::Key_Return); }, at(0)));
+    }
+
     void load(const QString &path) { form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String()); }
+    void typeX() { sendKey(editor_, Qt::Key_X, Qt::NoModifier, u"x"_qs); }
 
     std::function<void()> at(int position)
     {
         return [this, position] { form_->RichEdit1->SetSelStart(position); };
     }
 
-    bool caretShown() const { return editor_->viewport()->rect().intersects(editor_->cursorRect()); }
-
-    bool with_peer_;
+    int runs_;
+    bool peer_;
     TForm1 *form_ = nullptr;
     QTextEdit *editor_ = nullptr;
 };
@@ -215,18 +239,36 @@ int main(int argc, char **argv)
 {
     QApplication qt(argc, argv);
     TApplication application;
-    bool with_peer = true;
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--no-peer")
-            with_peer = false;
+    int runs = 50;
+    bool peer = false;
+    bool wrap = true;
+    QStringList shapes{u"lines"_qs, u"long-lines"_qs, u"paragraph"_qs, u"word"_qs, u"runs"_qs};
+    std::vector<double> sizes;
+    const QStringList arguments = QApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"--runs" && i + 1 < arguments.size())
+            runs = std::max(1, arguments[++i].toInt());
+        else if (argument == u"--shapes" && i + 1 < arguments.size())
+            shapes = arguments[++i].split(u',');
+        else if (argument == u"--peer")
+            peer = true;
+        else if (argument == u"--no-wrap")
+            wrap = false;
         else
-            sizes.push_back(std::atoi(argv[i]));
+            sizes.push_back(argument.toDouble());
     }
     if (sizes.empty())
-        sizes = {1, 10, 50};
-    Bench bench(with_peer);
-    for (int megabytes : sizes)
-        bench.run(megabytes);
+        sizes = {1, 10};
+    Bench bench(runs, peer, wrap);
+    for (const QString &name : shapes) {
+        const std::optional<DocumentShape> shape = shapeNamed(name);
+        if (!shape) {
+            std::fprintf(stderr, "edit_bench: no shape %s\n", qPrintable(name));
+            return 2;
+        }
+        for (double megabytes : sizes)
+            bench.run(*shape, megabytes);
+    }
     return 0;
 }
