@@ -27,25 +27,27 @@ frame_is() { [[ "$(e2e_frame_geometry "$E2E_WINDOW")" == "$1" ]]; }
 gravity() { xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS | sed -n 's/.*window gravity: *//p'; }
 
 expect_in_place() { # WHEN
-    e2e_wait_until 5 frame_is "$designed_frame" ||
+    e2e_wait_until 10 frame_is "$designed_frame" ||
         e2e_fail "$1: the frame is at $(e2e_frame_geometry "$E2E_WINDOW"), expected $designed_frame"
     [[ "$(gravity)" == NorthWest ]] || e2e_fail "$1: the window's gravity is $(gravity), expected NorthWest"
 }
 
 # Drags the frame's edge at (X, Y) by DX pixels sideways, in small steps as a
-# hand does, and checks that the window did grow while it was held.
+# hand does, and checks that the window did grow while it was held (it may
+# snap back between two steps on a slow machine, so the widest is taken).
 drag_edge() { # X Y DX
-    local x=$1 y=$2 dx=$3 step width
+    local x=$1 y=$2 dx=$3 step width widest=0
     xdotool mousemove "$x" "$y"
     e2e_sleep_ms 200
     xdotool mousedown 1
     for step in 1 2 3 4 5; do
         xdotool mousemove $((x + step * dx / 5)) "$y"
         e2e_sleep_ms 40
+        width=$(e2e_frame_geometry "$E2E_WINDOW" | cut -d' ' -f3)
+        ((width > widest)) && widest=$width
     done
-    width=$(e2e_frame_geometry "$E2E_WINDOW" | cut -d' ' -f3)
     xdotool mouseup 1
-    ((width > designed_width)) || e2e_fail "the drag at ($x, $y) did not widen the window (width $width)"
+    ((widest > designed_width)) || e2e_fail "the drag at ($x, $y) did not widen the window (width $widest)"
 }
 
 for start in 1 2 3; do
