@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The dialogs on a desktop with a window manager (Openbox), as a person
 # meets them: the Open, Save As, Font and Find dialogs open with their frame
-# centred across the screen and a third of the way down; the Find dialog and
-# the error box ask for a dialog's frame, which may not be maximised; the
+# centred across the screen and a third of the way down; the Find and Font
+# dialogs and the error box ask for a dialog's frame, which the window
+# manager does not let the user maximise (Openbox gives every dialog a
+# minimise button of its own accord, whatever the window asks for); the
 # Find field has the keyboard focus with its text selected at every opening,
 # so typing replaces it; while the error box is up, the main window is drawn
 # as it was and takes no keys.
@@ -57,6 +59,7 @@ for dialog in "alt+p o:Open" "alt+p z:Save As" "alt+f c:Font"; do
     focus_main
     e2e_key ${dialog%%:*}
     expect_placed "${dialog#*:}"
+    [[ "${dialog#*:}" != Font ]] || expect_dialog_frame "$E2E_WINDOW" "the Font dialog"
     e2e_key Escape
 done
 

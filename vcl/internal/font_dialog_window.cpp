@@ -186,6 +186,9 @@ void FontDialogWindow::layOut()
     grid->addWidget(script_label, 3, 1);
     grid->addWidget(script_, 4, 1, 1, 2);
     grid->setColumnStretch(0, 2);
+    // A dialog's frame: its size is its layout's, so it is neither resized
+    // nor maximised.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void FontDialogWindow::setChoice(const TFont &font)
