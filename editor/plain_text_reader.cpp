@@ -131,7 +131,12 @@ void PlainTextReader::flush()
 {
     if (decoded_.isEmpty())
         return;
+    // In an edit block, so that the cursor does not ask Qt's layout of the
+    // paragraph for its column after each chunk: Qt would itemize all of
+    // the paragraph read so far each time.
+    cursor_.beginEditBlock();
     cursor_.insertText(decoded_);
+    cursor_.endEditBlock();
     decoded_.truncate(0); // keeps the buffer for the next chunk
 }
 
