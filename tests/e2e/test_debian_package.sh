@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a fresh machine gets it: `cpack -G DEB` of this build
 # makes a package whose dependencies are the Debian packages of the libraries
-# the program links (found by dpkg-shlibdeps) and xdg-utils; unpacked into a
+# the program links (found by dpkg-shlibdeps) and xdg-utils, and which
+# recommends Qt's translations; unpacked into a
 # fresh root with dpkg -x, it holds the program, its desktop entry (which
 # desktop-file-validate accepts), its icon in the sizes desktops ask for and
 # AppStream metadata that appstreamcli accepts; the unpacked program starts
@@ -23,6 +24,9 @@ depends=$(dpkg-deb -f "$package" Depends)
 for needed in xdg-utils libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || e2e_fail "the package does not depend on $needed: $depends"
 done
+
+[[ "$(dpkg-deb -f "$package" Recommends)" == *qt6-translations-l10n* ]] ||
+    e2e_fail "the package does not recommend Qt's translations"
 
 root="$E2E_TMP/root"
 dpkg -x "$package" "$root" || e2e_fail "dpkg -x could not unpack $package"
