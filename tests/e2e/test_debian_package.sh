@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a fresh machine gets it: `cpack -G DEB` of this build
-# makes a package whose dependencies are the Debian packages of the libraries
-# the program links (found by dpkg-shlibdeps) and xdg-utils, and which
-# recommends Qt's translations; unpacked into a
-# fresh root with dpkg -x, it holds the program, its desktop entry (which
-# desktop-file-validate accepts), its icon in the sizes desktops ask for and
-# AppStream metadata that appstreamcli accepts; the unpacked program starts
-# and shows its window.
+# makes a package that depends on the Debian packages of the libraries the
+# program links (found by dpkg-shlibdeps) and on xdg-utils, and recommends
+# Qt's translations; unpacked into a fresh root with dpkg -x, it holds the
+# program, its desktop entry (which desktop-file-validate accepts), its icon
+# in the sizes desktops ask for and AppStream metadata that appstreamcli
+# accepts; the unpacked program starts and shows its window.
 #
 # Usage: test_debian_package.sh PROGRAM BUILD-DIR
 source "$(dirname "$0")/lib.sh"
