@@ -149,6 +149,10 @@ void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &s
     // dominates on documents of many paragraphs.
     QTextBlock block = document.findBlock(start);
     for (int block_start = block.position(); block.isValid(); block_start += block.length(), block = block.next()) {
+        // A paragraph taken from its start is announced, so that a list's
+        // label is written as one.
+        if (block_start >= start)
+            sink.beginParagraph(formats.paraFormat(block));
         int fragment_start = block_start;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

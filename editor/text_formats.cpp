@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace text_formats {
@@ -45,6 +46,47 @@ rtf::TabKind fromQt(QTextOption::TabType type)
     case QTextOption::LeftTab: break;
     }
     return rtf::TabKind::Left;
+}
+
+// Whether a stop of `format` lies after its first line's start and up to `position`.
+bool stopsBefore(const rtf::ParaFormat &format, int position)
+{
+    const int first_line = format.left_indent + format.first_line_indent;
+    return std::any_of(format.tabs.begin(), format.tabs.end(), [&](const rtf::TabStop &stop) {
+        return stop.position > first_line && stop.position <= position;
+    });
+}
+
+// RTF places stops from the left margin, Qt from the first line's start.
+// A hanging indent is a stop of its own, as word processors have it, where
+// no stop of the file's comes before it; it is marked so as not to be
+// written back.
+QList<QTextOption::Tab> tabsToQt(const rtf::ParaFormat &format)
+{
+    const int origin = format.left_indent + format.first_line_indent;
+    QList<QTextOption::Tab> tabs;
+    // RTF leaves the character a decimal stop aligns on to the locale; Qt needs one.
+    for (const rtf::TabStop &stop : format.tabs)
+        tabs.append(QTextOption::Tab(toPixels(stop.position - origin), toQt(stop.kind), QChar(u'.')));
+    if (format.first_line_indent < 0 && !stopsBefore(format, format.left_indent))
+        tabs.append(QTextOption::Tab(toPixels(-format.first_line_indent), QTextOption::LeftTab));
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+    return tabs;
+}
+
+void tabsFromQt(const QTextBlockFormat &format, rtf::ParaFormat &result)
+{
+    const int origin = result.left_indent + result.first_line_indent;
+    bool hanging = format.hasProperty(kHangingTabProperty);
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        const int position = toTwips(tab.position) + origin;
+        if (hanging && position == result.left_indent) {
+            hanging = false;
+            continue;
+        }
+        result.tabs.add(rtf::TabStop{position, fromQt(tab.type)});
+    }
 }
 
 rtf::Alignment fromQt(Qt::Alignment alignment)
@@ -113,13 +155,13 @@ QTextBlockFormat toQt(const rtf::ParaFormat &format)
         result.setTopMargin(toPixels(format.space_before));
     if (format.space_after != 0)
         result.setBottomMargin(toPixels(format.space_after));
-    if (!format.tabs.empty()) {
-        QList<QTextOption::Tab> tabs;
-        // RTF leaves the character a decimal stop aligns on to the locale; Qt needs one.
-        for (const rtf::TabStop &stop : format.tabs)
-            tabs.append(QTextOption::Tab(toPixels(stop.position), toQt(stop.kind), QChar(u'.')));
+    QList<QTextOption::Tab> tabs = tabsToQt(format);
+    if (!tabs.isEmpty())
         result.setTabPositions(tabs);
-    }
+    if (format.first_line_indent < 0 && !stopsBefore(format, format.left_indent))
+        result.setProperty(kHangingTabProperty, true);
+    if (format.list_label_tabs > 0)
+        result.setProperty(kListLabelTabsProperty, format.list_label_tabs);
     return result;
 }
 
@@ -165,8 +207,9 @@ rtf::ParaFormat fromQt(const QTextBlockFormat &format)
     result.first_line_indent = toTwips(format.textIndent());
     result.space_before = toTwips(format.topMargin());
     result.space_after = toTwips(format.bottomMargin());
-    for (const QTextOption::Tab &tab : format.tabPositions())
-        result.tabs.add(rtf::TabStop{toTwips(tab.position), fromQt(tab.type)});
+    tabsFromQt(format, result);
+    if (format.hasProperty(kListLabelTabsProperty))
+        result.list_label_tabs = format.intProperty(kListLabelTabsProperty);
     return result;
 }
 

@@ -25,6 +25,12 @@ inline constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
 // The user property that holds a run's \up (positive) or \dn raise in
 // half-points; it is shown as the baseline offset, a share of the size.
 inline constexpr int kRaiseProperty = QTextFormat::UserProperty + 2;
+// The block property that holds a list paragraph's label tabs (the label,
+// shown as text, ends with the block's that-many-th tab).
+inline constexpr int kListLabelTabsProperty = QTextFormat::UserProperty + 3;
+// The block property set where the paragraph's hanging indent is a tab stop
+// of its own (among the block's tab positions, not the file's stops).
+inline constexpr int kHangingTabProperty = QTextFormat::UserProperty + 4;
 
 QTextCharFormat toQt(const rtf::CharFormat &format);
 QTextBlockFormat toQt(const rtf::ParaFormat &format);

@@ -60,6 +60,7 @@ enum class Op : std::uint8_t {
     Unicode,        // \uN
     UnicodeSkip,    // \ucN
     SetDestination, // the current group's destination becomes `arg`
+    ListLabel,      // \pntext, \listtext: the group holds the paragraph's list label
     // document and tables
     AnsiCodePage,
     DocumentCodePage /* page `arg` */,

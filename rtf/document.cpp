@@ -57,6 +57,7 @@ void Document::replay(Sink &sink) const
     std::size_t count = paragraphs_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Paragraph &paragraph = paragraphs_[i];
+        sink.beginParagraph(paragraph.format);
         for (const Run &run : paragraph.runs) {
             switch (run.kind) {
             case Run::Kind::Text: sink.text(run.text, run.format); break;

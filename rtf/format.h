@@ -55,6 +55,10 @@ struct ParaFormat {
     int space_before = 0;      // twips
     int space_after = 0;       // twips
     TabStops tabs;
+    // A bulleted or numbered paragraph: its text starts with the list's
+    // label as the file showed it (RTF's \pntext or \listtext), which ends
+    // with the paragraph's list_label_tabs-th tab. 0 for other paragraphs.
+    int list_label_tabs = 0;
 
     friend bool operator==(const ParaFormat &, const ParaFormat &) = default;
 };

@@ -36,7 +36,7 @@ void Parser::run()
             break;
         handle(token);
     }
-    output_.endDocument(state().paragraph);
+    output_.endDocument(finished(state().paragraph));
 }
 
 // Whether the body's text comes next and may go to the output without a
@@ -136,6 +136,12 @@ void Parser::closeGroup()
     if (restoreDeepState())
         return;
     styles_.groupClosing(stack_.size());
+    if (stack_.size() == label_depth_) {
+        // A label that is all the paragraph has so far, ending with a tab,
+        // makes a list item; a paragraph end clears it.
+        label_tabs_ = label_at_start_ ? output_.paragraphTabs() : 0;
+        label_depth_ = 0;
+    }
     if (stack_.size() <= 2) {
         // The outer group is complete; whatever follows it is not RTF. Its
         // state stays: the last paragraph's format is still needed.
@@ -183,7 +189,7 @@ void Parser::controlWord(const Token &token)
     if (ignorable_) {
         ignorable_ = false;
         // A character style is marked so in the style sheet and the body.
-        if (!word || (word->op != Op::SetDestination && word->op != Op::CharacterStyle)) {
+        if (!word || (word->op != Op::SetDestination && word->op != Op::CharacterStyle && word->op != Op::ListLabel)) {
             state().destination = Destination::Skip;
             return;
         }
@@ -198,6 +204,12 @@ void Parser::apply(const ControlWord &word, const Token &token)
     Destination destination = state().destination;
     if (word.op == Op::SetDestination) {
         state().destination = static_cast<Destination>(word.arg);
+        return;
+    }
+    if (word.op == Op::ListLabel) {
+        state().destination = Destination::Body;
+        label_depth_ = stack_.size();
+        label_at_start_ = output_.paragraphUnits() == 0 && output_.paragraphTabs() == 0;
         return;
     }
     if (word.op == Op::Unicode) {
@@ -339,7 +351,7 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
     case Op::TabBar: tab_kind_ = TabKind::Left; break;
     case Op::Par:
         if (body) {
-            output_.endParagraph(para);
+            output_.endParagraph(finished(para));
             endRowParagraph();
         }
         break;
@@ -347,13 +359,13 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
         // A row is one paragraph, its cells joined by tabs: it takes the
         // format of its longest cell, as the format at \row is often reset.
         if (body) {
-            output_.endParagraph(row_has_cell_ ? row_format_ : para);
+            output_.endParagraph(finished(row_has_cell_ ? row_format_ : para));
             endRowParagraph();
         }
         break;
     case Op::PageBreak:
         if (body)
-            output_.endParagraphIfStarted(para);
+            output_.endParagraphIfStarted(finished(para));
         break;
     case Op::Line:
         if (body)
@@ -369,6 +381,16 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
         break;
     default: break;
     }
+}
+
+// The format of a paragraph that ends in `format`, with its list label; the
+// next paragraph starts without one.
+ParaFormat Parser::finished(const ParaFormat &format)
+{
+    ParaFormat result = format;
+    result.list_label_tabs = label_tabs_;
+    label_tabs_ = 0;
+    return result;
 }
 
 // A cell ends in `format`: the row's format if it is the longest so far.

@@ -50,6 +50,7 @@ private:
     void applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph);
     void applyCharacter(const ControlWord &word, const Token &token);
     void applyParagraph(const ControlWord &word, const Token &token);
+    ParaFormat finished(const ParaFormat &format);
     void endCell(const ParaFormat &format);
     void endRowParagraph();
     void controlSymbol(std::uint8_t symbol);
@@ -78,6 +79,9 @@ private:
     std::size_t cell_start_ = 0;       // where in the paragraph the current cell's text starts
     bool row_has_cell_ = false;        // row_format_ holds a cell's format
     TabKind tab_kind_ = TabKind::Left; // the kind that a word gave the next \tx
+    std::size_t label_depth_ = 0;      // the depth of the open \pntext or \listtext group; 0 for none
+    bool label_at_start_ = false;      // that label began the paragraph
+    int label_tabs_ = 0;               // the tabs of the paragraph's list label; 0 for none
     bool done_ = false;                // the outer group has closed
 };
 

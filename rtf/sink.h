@@ -18,6 +18,12 @@ public:
     // consecutive calls may carry the same format.
     virtual void text(std::u16string_view text, const CharFormat &format) = 0;
 
+    // Says the format of the paragraph whose runs come next, before them,
+    // where the caller knows it (the reader does not: it learns a
+    // paragraph's format at its end). Optional; the writer needs it to
+    // write a list's label as one.
+    virtual void beginParagraph(const ParaFormat &) { }
+
     // A tab character, in the format in force where it stands.
     virtual void tab(const CharFormat &format) = 0;
 

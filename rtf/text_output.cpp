@@ -133,6 +133,7 @@ void TextOutput::tab(const CharState &chars)
     settle(chars);
     prepareText(chars);
     flushText();
+    ++paragraph_tabs_;
     sink_.tab(formats_.format(chars));
 }
 
@@ -157,6 +158,7 @@ void TextOutput::endParagraph(const ParaFormat &format)
     pending_cells_ = 0;
     paragraph_started_ = false;
     paragraph_units_ = 0;
+    paragraph_tabs_ = 0;
     sink_.endParagraph(format);
 }
 

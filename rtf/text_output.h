@@ -39,8 +39,9 @@ public:
     // A table cell ended: the next thing in its row is preceded by a tab.
     void cell();
 
-    // The UTF-16 units of text in the current paragraph so far.
+    // The UTF-16 units of text in the current paragraph so far, and its tabs.
     std::size_t paragraphUnits() const { return paragraph_units_ + text_.size(); }
+    int paragraphTabs() const { return paragraph_tabs_; }
 
     void endParagraph(const ParaFormat &format);
 
@@ -71,6 +72,7 @@ private:
     char16_t pending_high_ = 0;       // a high surrogate waiting for its low half
     int pending_cells_ = 0;           // tabs owed for cells that ended
     std::size_t paragraph_units_ = 0; // units of the paragraph handed to the sink
+    int paragraph_tabs_ = 0;          // tabs of the paragraph handed to the sink
     bool paragraph_started_ = false;
     // The tables of the single-byte pages met so far; `table_` is the last one's.
     std::unordered_map<const CodePage *, std::unique_ptr<TextTable<char16_t>>> tables_;

@@ -3,6 +3,7 @@
 #include "rtf/buffer.h"
 #include "rtf/code_page.h"
 #include "rtf/document.h"
+#include "rtf/list_label.h"
 #include "rtf/utf.h"
 #include "rtf/writer_tables.h"
 #include "rtf/writer_text.h"
@@ -85,11 +86,25 @@ struct Writer::State {
     int font = kNoFontYet;
     CharFormat in_force;
     Buffer<char> result;
+    // A list paragraph's label goes in a {\pntext} group that ends with its
+    // last tab; the format in force outside the group is so again after it.
+    int label_tabs_left = 0; // tabs still to come in the announced label
+    bool label_open = false;
+    bool label_written = false;
+    std::u16string label; // its text, for the \pn words
+    int label_font = WriterTables::kNoFont;
+    int outside_font = kNoFontYet;
+    CharFormat outside_in_force;
+    std::size_t label_start = 0, label_words_end = 0; // where "{\pntext" begins and ends in `body`
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
     void setFont(int wanted);
+    void openLabel();
+    void labelTab();
+    void closeLabel();
+    void dropLabel();
     void startDocument();
     void startParagraph();
     void finishParagraph(const ParaFormat &format);
@@ -169,6 +184,49 @@ void Writer::State::setFont(int wanted)
         in_force = CharFormat{};
     }
     font = wanted;
+}
+
+// Opens the announced list label's group before the paragraph's first run.
+void Writer::State::openLabel()
+{
+    if (label_tabs_left == 0 || label_open)
+        return;
+    outside_font = font;
+    outside_in_force = in_force;
+    label_start = body.size();
+    control("{");
+    control("\\pntext");
+    label_words_end = body.size();
+    label_open = true;
+}
+
+// After a tab: the label ends with its last one.
+void Writer::State::labelTab()
+{
+    if (label_open && --label_tabs_left == 0)
+        closeLabel();
+}
+
+// A label without all its tabs is no label: its text stays the paragraph's,
+// in the format it was written in, without the group around it.
+void Writer::State::dropLabel()
+{
+    std::size_t end = label_words_end;
+    if (end < body.size() && body.data()[end] == ' ')
+        ++end; // the delimiter after \pntext
+    insert(label_start, end - label_start, {});
+    label_open = false;
+    label_tabs_left = 0;
+}
+
+void Writer::State::closeLabel()
+{
+    control("}");
+    font = outside_font;
+    in_force = outside_in_force;
+    label_open = false;
+    label_tabs_left = 0;
+    label_written = true;
 }
 
 std::string Writer::State::header() const
@@ -255,28 +313,44 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     number("\\sb", format.space_before);
     number("\\sa", format.space_after);
     appendTabStops(format.tabs, words);
+    if (label_open)
+        dropLabel();
+    if (label_written && format.list_label_tabs > 0)
+        words += listWords(label, label_font);
+    label_written = false;
+    label.clear();
     insert(paragraph_start, kParagraphRoom, words);
 }
 
 Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
 Writer::~Writer() = default;
 
+void Writer::beginParagraph(const ParaFormat &format) { d->label_tabs_left = format.list_label_tabs; }
+
 void Writer::text(std::u16string_view text, const CharFormat &format)
 {
     if (text.empty())
         return;
+    d->openLabel();
     d->setFormat(format);
+    if (d->label_open) {
+        d->label.append(text);
+        d->label_font = d->font;
+    }
     writeTextFast(text, d->encodingOf(format.font_name.empty() ? kNoFontCharset : format.charset), d->body, d->line);
 }
 
 void Writer::tab(const CharFormat &format)
 {
+    d->openLabel();
     d->setFormat(format);
     d->control("\\tab");
+    d->labelTab();
 }
 
 void Writer::lineBreak(const CharFormat &format)
 {
+    d->openLabel();
     d->setFormat(format);
     d->control("\\line");
 }

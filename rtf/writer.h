@@ -25,6 +25,7 @@ public:
     Writer();
     ~Writer() override;
 
+    void beginParagraph(const ParaFormat &format) override;
     void text(std::u16string_view text, const CharFormat &format) override;
     void tab(const CharFormat &format) override;
     void lineBreak(const CharFormat &format) override;

@@ -25,6 +25,8 @@ private slots:
     void drawnRaisedAndLowered_data();
     void drawnRaisedAndLowered();
     void tabStops();
+    void listItemsHang_data();
+    void listItemsHang();
 };
 
 namespace {
@@ -148,6 +150,34 @@ void TestDrawnFormats::tabStops()
     QVERIFY2(qAbs(x(7) - 400) <= 1, qPrintable(QString::number(x(7)))); // "cc" ends at 6000
     const qreal centre = (x(8) + x(10)) / 2;                            // "dd" centred on 9000
     QVERIFY2(qAbs(centre - 600) <= 1, qPrintable(QString::number(centre)));
+
+    rtf::Document back;
+    exportDocument(laid_out.document, back);
+    QCOMPARE(back.paragraphs().front().format, laid_out.source.paragraphs().front().format);
+}
+
+// A list item's label stands at the first line's indent and its text at the
+// paragraph's left indent, where its wrapped lines start too, as word
+// processors show them; with the file's own tab stops or without.
+void TestDrawnFormats::listItemsHang_data()
+{
+    QTest::addColumn<QByteArray>("words");
+    QTest::newRow("no tab stops") << QByteArray("");
+    QTest::newRow("a tab stop at the indent") << QByteArray("\\tx720");
+    QTest::newRow("a tab stop further on") << QByteArray("\\tx3000");
+}
+
+void TestDrawnFormats::listItemsHang()
+{
+    QFETCH(QByteArray, words);
+    LaidOut laid_out("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 Symbol;}}\\f0\\fi-360\\li720" + words
+                     + "{\\pntext\\f1\\'b7\\tab}" + QByteArray("word ").repeated(60) + "}");
+    const qreal margin = laid_out.layout->caretRect(0).left() + 360 / 15.0 - 720 / 15.0;
+    const auto x = [&](int position) { return laid_out.layout->caretRect(position).left() - margin; };
+    QVERIFY2(qAbs(x(0) - 24) <= 1, qPrintable(QString::number(x(0)))); // the label at 720 - 360 twips
+    QVERIFY2(qAbs(x(2) - 48) <= 1, qPrintable(QString::number(x(2))));
+    const int second_line = laid_out.document.firstBlock().layout()->lineAt(1).textStart();
+    QVERIFY2(qAbs(x(second_line) - 48) <= 1, qPrintable(QString::number(x(second_line))));
 
     rtf::Document back;
     exportDocument(laid_out.document, back);

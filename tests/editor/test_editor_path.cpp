@@ -60,9 +60,11 @@ void TestEditorPath::openAndSave_data()
 {
     QTest::addColumn<QString>("file");
     // Headings from a style sheet, super- and subscript, tab stops, a table,
-    // Polish text in its code page.
-    for (const char *file : {"pandoc/heading.rtf", "rtfjs/superscript-subscript.rtf", "rtfpipe/tabs.rtf",
-                             "rtfpipe/RtfTestDocument.rtf", "tika/testRTFWindowsCodepage1250.rtf"})
+    // Polish text in its code page, bulleted and numbered lists.
+    for (const char *file :
+         {"pandoc/heading.rtf", "rtfjs/superscript-subscript.rtf", "rtfpipe/tabs.rtf", "rtfpipe/RtfTestDocument.rtf",
+          "tika/testRTFWindowsCodepage1250.rtf", "rtfpipe/bullet_list.rtf", "rtfpipe/simple_number.rtf",
+          "rtfpipe/nested_lists_indents_word.rtf"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 

@@ -32,7 +32,8 @@ inline QString describe(const rtf::Run &run)
 
 // "C li720 ri0 fi-360 sb0 sa120 tabs 720 R1440": alignment L, C, R or J,
 // the indents and spacing in twips, and the tab stops where there are any
-// (a kind C, R or D before the place of a centred, right or decimal stop).
+// (a kind C, R or D before the place of a centred, right or decimal stop),
+// and "listN" for a list item whose label ends with its N-th tab.
 inline QString describe(const rtf::ParaFormat &p)
 {
     const char alignment[] = {'L', 'C', 'R', 'J'};
@@ -43,6 +44,8 @@ inline QString describe(const rtf::ParaFormat &p)
                     .arg(stop.position);
     if (!tabs.isEmpty())
         tabs.prepend(" tabs");
+    if (p.list_label_tabs > 0)
+        tabs += QStringLiteral(" list%1").arg(p.list_label_tabs);
     return QStringLiteral("%1 li%2 ri%3 fi%4 sb%5 sa%6%7")
         .arg(QChar(alignment[static_cast<int>(p.alignment)]))
         .arg(p.left_indent)

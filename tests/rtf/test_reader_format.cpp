@@ -97,6 +97,10 @@ void TestReaderFormat::paragraphs_data()
     QTest::newRow("a group restores the paragraph format")
         << QByteArray("{\\rtf1 {\\qc a\\par}b}") << "C li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";
     QTest::newRow("empty document") << QByteArray("{\\rtf1}") << "L li0 ri0 fi0 sb0 sa0";
+    QTest::newRow("list labels begin a paragraph and end with a tab")
+        << QByteArray("{\\rtf1 {\\pntext\\'b7\\tab}a\\par {\\listtext\\tab 1.\\tab}b\\par c{\\pntext x\\tab}d\\par "
+                      "{\\listtext 2.}e}")
+        << "L li0 ri0 fi0 sb0 sa0 list1 | L li0 ri0 fi0 sb0 sa0 list2 | L li0 ri0 fi0 sb0 sa0 | L li0 ri0 fi0 sb0 sa0";
     QTest::newRow("tab stops, their kinds, leaders and bars")
         << QByteArray("{\\rtf1 \\tx720\\tqc\\tx1440\\tqr\\tldot\\tx2880\\tqdec\\tx3600\\tqr\\tb4000\\tx4320 a\\par "
                       "b\\par\\pard c}")

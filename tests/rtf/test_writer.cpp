@@ -19,6 +19,8 @@ private slots:
     void wholeDocument();
     void emptyDocument();
     void noFontAndRaisedText();
+    void listLabels_data();
+    void listLabels();
     void escapes_data();
     void escapes();
     void shortLines();
@@ -69,6 +71,56 @@ void TestWriter::noFontAndRaisedText()
     QCOMPARE(QString::fromStdString(writer.takeResult()),
              u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"
              "\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\fs20 c}\r\n"_s);
+}
+
+// A list paragraph's label goes in {\\pntext}, ending with its last tab,
+// and is described by {\\*\\pn} among the paragraph's words; what follows
+// the label is in the format in force before it. Read back, it is the same.
+void TestWriter::listLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bullet")
+        << u"\u2022"_s << 1
+        << u"\\pard\\fi-360\\f0 a\\par\r\n\\pard\\fi-360{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb "
+           "\\u8226?}}{\\pntext\\f1\\b\\'95\\tab}b"_s;
+    QTest::newRow("number, after a tab")
+        << u"12)"_s << 2
+        << u"\\pard\\fi-360\\f0 a\\par\r\n\\pard\\fi-360{\\*\\pn\\pnlvlbody\\pndec\\pnf1"
+           "\\pnstart12\\pnindent0{\\pntxta )}}{\\pntext\\f1\\b\\tab 12)\\tab}b"_s;
+}
+
+void TestWriter::listLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(int, tabs);
+    QFETCH(QString, expected);
+    const rtf::CharFormat text = font("Arial", rtf::kDefaultCharset);
+    rtf::CharFormat symbol = font("Symbol", rtf::kDefaultCharset);
+    symbol.bold = true;
+    rtf::Document document;
+    rtf::ParaFormat item;
+    item.first_line_indent = -360;
+    item.list_label_tabs = tabs;
+    // The first paragraph says it is an item but has no tab to end a
+    // label: its text stays text, and it is written as no item.
+    document.text(u"a", text);
+    document.endParagraph(item);
+    if (tabs == 2)
+        document.tab(symbol);
+    document.text(label.toStdU16String(), symbol);
+    document.tab(symbol);
+    document.text(u"b", text);
+    document.endDocument(item);
+    const std::string out = rtf::write(document);
+    const std::size_t body = out.find("\\uc1\r\n");
+    QVERIFY(body != std::string::npos);
+    QCOMPARE(QString::fromStdString(out.substr(body + 6, out.size() - body - 6 - 3)), expected);
+
+    rtf::Document back;
+    QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
+    QCOMPARE(back.paragraphs().back(), document.paragraphs().back());
 }
 
 void TestWriter::emptyDocument()
