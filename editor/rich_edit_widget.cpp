@@ -135,6 +135,9 @@ void RichEditWidget::showDocument(QTextDocument *document)
 {
     installLayout(*document);
     setDocument(document);
+    // A fresh cursor: the control's keeps the format of the old document's
+    // start, which typing at the new one's start would take.
+    setTextCursor(QTextCursor(document));
     setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
 }
 
