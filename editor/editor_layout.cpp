@@ -106,7 +106,7 @@ QRectF EditorLayout::caretRect(int position) const
     if (ParagraphPieces::needed(block)) {
         ParagraphPieces &pieces = piecesOf(block);
         const QRectF rect = pieces.caretRect(block, in_block, cursor_width_);
-        syncPieces(block, number, pieces);
+        syncAndRepaint(block, number, pieces);
         return rect.translated(textRect(block, number).topLeft());
     }
     const QTextLayout *layout = block.layout();
@@ -141,7 +141,7 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
     if (ParagraphPieces::needed(block)) {
         ParagraphPieces &pieces = piecesOf(block);
         const int at = pieces.hitTest(block, point - text.topLeft(), accuracy);
-        syncPieces(block, number, pieces);
+        syncAndRepaint(block, number, pieces);
         return at < 0 ? -1 : block.position() + at;
     }
     const QTextLayout *layout = block.layout();
@@ -201,7 +201,7 @@ void EditorLayout::drawPieces(QPainter *painter, const PaintContext &context, co
     ParagraphPieces &pieces = piecesOf(block);
     const QPointF origin = textRect(block, number).topLeft();
     pieces.layOutBand(block, clip.translated(-origin));
-    syncPieces(block, number, pieces);
+    syncAndRepaint(block, number, pieces);
     const QRectF text = textRect(block, number);
     const QBrush background = block.blockFormat().background();
     if (background.style() != Qt::NoBrush) {
@@ -372,17 +372,18 @@ void EditorLayout::followInPieces(QTextBlock block, Change change) const
 ParagraphPieces &EditorLayout::piecesOf(const QTextBlock &block) const
 {
     ParagraphPieces &pieces = ParagraphPieces::of(block);
-    pieces.setSettings(LineSettings::of(*document(), block), {line_estimate_, char_estimate_}, paintDevice(),
-                       document()->documentMargin());
+    pieces.setSettings(LineSettings::of(*document(), block, pieces.direction(block)), {line_estimate_, char_estimate_},
+                       paintDevice(), document()->documentMargin());
     return pieces;
 }
 
 // Takes a long paragraph's height and whether it is all laid out from its
-// pieces.
-void EditorLayout::syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const
+// pieces; true if its height changed.
+bool EditorLayout::syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const
 {
     const std::int64_t height = toUnits(spaceAbove(block) + pieces.height());
-    if (height != heights_.height(number)) {
+    const bool changed = height != heights_.height(number);
+    if (changed) {
         heights_.set(number, height);
         reportSizeLater();
     }
@@ -392,6 +393,17 @@ void EditorLayout::syncPieces(const QTextBlock &block, int number, ParagraphPiec
         estimated_ += exact ? -1 : 1;
     }
     widest_ = std::max(widest_, pieces.widest());
+    return changed;
+}
+
+// A piece laid out while drawing or answering a query may move what follows
+// it, drawn where it was: all from the paragraph on is drawn again.
+void EditorLayout::syncAndRepaint(const QTextBlock &block, int number, ParagraphPieces &pieces) const
+{
+    if (syncPieces(block, number, pieces)) {
+        const qreal top = document()->documentMargin() + toPixels(heights_.top(number));
+        emit const_cast<EditorLayout *>(this)->update(QRectF(0, top, INT_MAX, INT_MAX));
+    }
 }
 
 std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) const

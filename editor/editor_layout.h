@@ -80,7 +80,8 @@ private:
     void replaceParagraphs(const QTextBlock &first, int old_count, int new_count, Change change);
     void followInPieces(QTextBlock block, Change change) const;
     ParagraphPieces &piecesOf(const QTextBlock &block) const;
-    void syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const;
+    bool syncPieces(const QTextBlock &block, int number, ParagraphPieces &pieces) const;
+    void syncAndRepaint(const QTextBlock &block, int number, ParagraphPieces &pieces) const;
     QRectF textRect(const QTextBlock &block, int number) const;
     void relayoutAll();
     void layOutInBackground();

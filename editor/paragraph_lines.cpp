@@ -36,12 +36,12 @@ qreal lineAdvance(const QTextLine &line) { return std::ceil(line.ascent() + line
 
 } // namespace
 
-LineSettings LineSettings::of(const QTextDocument &document, const QTextBlock &block)
+LineSettings LineSettings::of(const QTextDocument &document, const QTextBlock &block, Qt::LayoutDirection direction)
 {
     const QTextBlockFormat format = block.blockFormat();
     LineSettings settings;
     settings.option = document.defaultTextOption();
-    settings.option.setTextDirection(block.textDirection());
+    settings.option.setTextDirection(direction == Qt::LayoutDirectionAuto ? block.textDirection() : direction);
     settings.option.setTabs(format.tabPositions());
     if (format.hasProperty(QTextFormat::BlockAlignment))
         settings.option.setAlignment(format.alignment());

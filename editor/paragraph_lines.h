@@ -18,7 +18,9 @@ struct LineSettings {
     qreal text_indent = 0; // the first line's extra indent
     qreal right = 0;       // the right indent
 
-    static LineSettings of(const QTextDocument &document, const QTextBlock &block);
+    // `direction` is the block's text direction, Qt's own unless given.
+    static LineSettings of(const QTextDocument &document, const QTextBlock &block,
+                           Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
     bool operator==(const LineSettings &other) const;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -127,6 +128,7 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
         laid_out_ -= pieces_[i].layout ? 1 : 0;
     }
     length_ = length;
+    followStrong(block, from, removed, added);
     std::vector<Piece> replacement;
     // A piece grows to twice its length before it is split, so that typing
     // does not split it again at every keystroke.
@@ -147,6 +149,62 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
     fragments_.clear();
     placed_ = false;
     return true;
+}
+
+namespace {
+
+std::optional<Qt::LayoutDirection> strongDirection(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirL: return Qt::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL: return Qt::RightToLeft;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+// The first strong character in [from, to), or -1.
+int ParagraphPieces::firstStrong(const QTextBlock &block, int from, int to) const
+{
+    const QTextDocument &document = *block.document();
+    for (int i = from; i < to; ++i)
+        if (strongDirection(document.characterAt(block.position() + i)))
+            return i;
+    return -1;
+}
+
+Qt::LayoutDirection ParagraphPieces::direction(const QTextBlock &block)
+{
+    const Qt::LayoutDirection set = block.blockFormat().layoutDirection();
+    if (set != Qt::LayoutDirectionAuto)
+        return set;
+    const Qt::LayoutDirection option = block.document()->defaultTextOption().textDirection();
+    if (option != Qt::LayoutDirectionAuto)
+        return option;
+    if (strong_ == -2)
+        strong_ = firstStrong(block, 0, length_);
+    if (strong_ < 0)
+        return Qt::LeftToRight;
+    return *strongDirection(block.document()->characterAt(block.position() + strong_));
+}
+
+// After an edit of the text as in follow(): the first strong character is
+// in what was added, after what was removed, or where it was.
+void ParagraphPieces::followStrong(const QTextBlock &block, int from, int removed, int added)
+{
+    if (strong_ == -2)
+        return;
+    if (strong_ >= 0 && strong_ < from)
+        return;
+    const int in_added = firstStrong(block, from, from + added);
+    if (in_added >= 0)
+        strong_ = in_added;
+    else if (strong_ >= from + removed)
+        strong_ += added - removed;
+    else if (strong_ >= 0)
+        strong_ = firstStrong(block, from + added, length_);
 }
 
 int ParagraphPieces::pieceEnd(std::size_t index) const
@@ -208,7 +266,7 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
         ++laid_out_;
     piece.layout = std::make_unique<QTextLayout>(text, document.defaultFont(), device_);
     piece.layout->setFormats(formats);
-    const LaidOutLines lines = layOutLines(*piece.layout, settings_, index == 0, margin_);
+    const LaidOutLines lines = layOutLines(*piece.layout, settingsFor(text), index == 0, margin_);
     const QTextLine last = piece.layout->lineAt(piece.layout->lineCount() - 1);
     piece.height = lines.height;
     piece.widest = lines.widest;
@@ -219,6 +277,19 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
     piece.exact = true;
     placed_ = false;
     return *piece.layout;
+}
+
+// A piece with no space breaks anywhere, as Qt breaks a word longer than a
+// line: said at once, Qt does not look for a word's end at every line, which
+// takes time in proportion to the word's length at each.
+LineSettings ParagraphPieces::settingsFor(const QString &text) const
+{
+    LineSettings settings = settings_;
+    const auto space = [](QChar c) { return c.isSpace(); };
+    if (settings.option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere
+        && std::none_of(text.begin(), text.end(), space))
+        settings.option.setWrapMode(QTextOption::WrapAnywhere);
+    return settings;
 }
 
 // Each piece below the one before it, or without word wrap on in the line

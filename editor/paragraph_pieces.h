@@ -55,6 +55,12 @@ public:
     // paragraph as it was; the caller then takes of() afresh.
     bool follow(const QTextBlock &block, int from, int removed, int added);
 
+    // The paragraph's text direction as QTextBlock::textDirection() gives
+    // it, which reads the text up to its first strong character, all of it
+    // in a text of digits; here that place is kept, so that an edit reads
+    // only what it added or what follows what it removed there.
+    Qt::LayoutDirection direction(const QTextBlock &block);
+
     // Takes the settings and estimates the paragraph is laid out with; a
     // change of settings makes every piece an estimate again.
     void setSettings(const LineSettings &settings, Estimates estimates, const QPaintDevice *device, qreal margin);
@@ -98,6 +104,8 @@ private:
     };
 
     void split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const;
+    void followStrong(const QTextBlock &block, int from, int removed, int added);
+    int firstStrong(const QTextBlock &block, int from, int to) const;
     int pieceEnd(std::size_t index) const;
     std::size_t pieceAt(int position) const;
     std::size_t pieceAtPoint(QPointF point) const;
@@ -105,6 +113,7 @@ private:
     QTextBlock::iterator firstFragment(const QTextBlock &block, std::size_t index);
     QTextLayout &layOut(const QTextBlock &block, std::size_t index);
     void estimate(Piece &piece, int length) const;
+    LineSettings settingsFor(const QString &text) const;
     void place();
     void dropUnused();
     bool continuesLine() const;
@@ -112,6 +121,7 @@ private:
     std::vector<Piece> pieces_;
     std::vector<QTextBlock::iterator> fragments_; // each piece's first format run
     int length_ = 0;                              // the paragraph's text, without its separator
+    int strong_ = -2;                             // where its first strong character is; -1 none, -2 not known
     LineSettings settings_;
     Estimates estimates_;
     const QPaintDevice *device_ = nullptr;

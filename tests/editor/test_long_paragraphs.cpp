@@ -91,9 +91,12 @@ void checkPositions(QTextDocument &document, const char *what)
         const QString where = u"%1: position %2 at %3,%4"_qs.arg(what).arg(position).arg(caret.x()).arg(caret.y());
         QVERIFY2(caret.top() >= paragraph.top() - 0.01 && caret.bottom() <= paragraph.bottom() + 0.01,
                  qPrintable(where + u" outside its paragraph"_qs));
-        if (now == block)
+        if (now == block) {
             QVERIFY2(caret.top() > previous.top() || (caret.top() == previous.top() && caret.x() >= previous.x()),
                      qPrintable(where + u" before the caret ahead of it"_qs));
+            QVERIFY2(caret.top() == previous.top() || caret.top() >= previous.bottom() - 0.01,
+                     qPrintable(where + u" overlaps the line above"_qs));
+        }
         const int hit = layout.hitTest(caret.center(), Qt::FuzzyHit);
         // Two positions at one place (a space before a line break) are one.
         QVERIFY2(hit == position || layout.caretRect(hit) == caret, qPrintable(where + u" is hit as %1"_qs.arg(hit)));
@@ -118,6 +121,7 @@ private slots:
     void editsKeepPositions();
     void backgroundLaysOutEveryPiece();
     void growsIntoAndShrinksOutOfPieces();
+    void directionFollowsEdits();
     void keysMoveAndDelete();
     void caretStaysInView();
 };
@@ -294,6 +298,41 @@ void TestLongParagraphs::caretStaysInView()
     QCoreApplication::processEvents();
     QVERIFY(caretShown());
     QVERIFY(editor.toPlainText().endsWith(u"na koncu"_qs));
+}
+
+// The paragraph's direction is its first strong character's, as Qt finds
+// it, through edits before, at and after that character.
+void TestLongParagraphs::directionFollowsEdits()
+{
+    QTextDocument document;
+    document.setDocumentLayout(new EditorLayout(&document));
+    QTextCursor cursor(&document);
+    cursor.insertText(QString(3 * kPiece, u'7'));
+    const QTextBlock block = document.firstBlock();
+    const std::vector<std::pair<const char *, std::function<void()>>> edits{
+        {"digits only", [] {}},
+        {"a Hebrew letter in the middle", [&] { cursor.setPosition(kPiece), cursor.insertText(u"\u05D0"_qs); }},
+        {"a Latin letter after it", [&] { cursor.setPosition(2 * kPiece), cursor.insertText(u"a"_qs); }},
+        {"digits before both", [&] { cursor.setPosition(3), cursor.insertText(u"12"_qs); }},
+        {"the Hebrew letter removed",
+         [&] {
+             cursor.setPosition(kPiece + 2);
+             cursor.setPosition(kPiece + 3, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+        {"the Latin letter removed with digits around it",
+         [&] {
+             cursor.setPosition(2 * kPiece - 5);
+             cursor.setPosition(2 * kPiece + 5, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+    };
+    for (const auto &[what, edit] : edits) {
+        edit();
+        document.documentLayout()->blockBoundingRect(block);
+        QVERIFY(ParagraphPieces::needed(block));
+        QVERIFY2(ParagraphPieces::of(block).direction(block) == block.textDirection(), what);
+    }
 }
 
 QTEST_MAIN(TestLongParagraphs)
