@@ -214,7 +214,7 @@ void Writer::State::dropLabel()
     std::size_t end = label_words_end;
     if (end < body.size() && body.data()[end] == ' ')
         ++end; // the delimiter after \pntext
-    insert(label_start, end - label_start, {});
+    insert(label_start, end - label_start, ""sv);
     label_open = false;
     label_tabs_left = 0;
 }
