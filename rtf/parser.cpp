@@ -14,9 +14,6 @@ bool isControlCharacter(char16_t unit) { return unit == '\t' || unit == '\n' || 
 // Whether a toggle word such as \b turns its property on: \b and \b1 do, \b0 does not.
 bool isOn(const Token &token) { return !token.has_parameter || token.parameter != 0; }
 
-// The word's parameter, or `fallback` when it has none.
-int parameterOr(const Token &token, int fallback) { return token.has_parameter ? token.parameter : fallback; }
-
 } // namespace
 
 Parser::Parser(std::string_view data, Sink &sink) : tokenizer_(data), output_(sink, formats_), stack_(1) { }
@@ -263,31 +260,6 @@ void Parser::applyInFontTable(const ControlWord &word, const Token &token)
     }
 }
 
-// The words of a style sheet entry: its number, its base, its formats.
-void Parser::applyInStyleSheet(const ControlWord &word, const Token &token)
-{
-    switch (word.op) {
-    case Op::ParagraphStyle: styles_.setNumber(StyleSheet::Kind::Paragraph, parameterOr(token, 0)); break;
-    case Op::CharacterStyle: styles_.setNumber(StyleSheet::Kind::Character, parameterOr(token, 0)); break;
-    case Op::OtherStyle: styles_.setNumber(StyleSheet::Kind::Other, parameterOr(token, 0)); break;
-    case Op::StyleBase: styles_.setBase(parameterOr(token, 0)); break;
-    default: styles_.addWord(word, token); break;
-    }
-}
-
-// Applies the formats of a style to the current group's state, as if its
-// words stood here: the character formats, the paragraph formats or both.
-void Parser::applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph)
-{
-    for (const StyleWord &word : styles_.words(kind, number)) {
-        Token token = word.token();
-        if (characters)
-            applyCharacter(*word.word, token);
-        if (paragraph)
-            applyParagraph(*word.word, token);
-    }
-}
-
 // The words of character format, applied to the current group's state.
 void Parser::applyCharacter(const ControlWord &word, const Token &token)
 {
@@ -381,37 +353,6 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
         break;
     default: break;
     }
-}
-
-// The format of a paragraph that ends in `format`, with its list label; the
-// next paragraph starts without one.
-ParaFormat Parser::finished(const ParaFormat &format)
-{
-    ParaFormat result = format;
-    result.list_label_tabs = label_tabs_;
-    label_tabs_ = 0;
-    return result;
-}
-
-// A cell ends in `format`: the row's format if it is the longest so far.
-void Parser::endCell(const ParaFormat &format)
-{
-    std::size_t units = output_.paragraphUnits() - cell_start_;
-    if (!row_has_cell_ || units > row_cell_units_) {
-        row_format_ = format;
-        row_cell_units_ = units;
-        row_has_cell_ = true;
-    }
-    output_.cell();
-    cell_start_ = output_.paragraphUnits();
-}
-
-// The paragraph a row's cells share has ended.
-void Parser::endRowParagraph()
-{
-    row_has_cell_ = false;
-    row_cell_units_ = 0;
-    cell_start_ = 0;
 }
 
 // A control symbol: escaped braces and backslash are text, \~ \- \_ special

@@ -35,6 +35,9 @@ struct Token {
     std::uint8_t byte = 0;   // HexByte
 };
 
+// The word's parameter, or `fallback` when it has none.
+inline int parameterOr(const Token &token, int fallback) { return token.has_parameter ? token.parameter : fallback; }
+
 inline constexpr std::size_t kMaxControlWordLength = 32;
 
 class Tokenizer {
