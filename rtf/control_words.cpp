@@ -1,5 +1,6 @@
 #include "rtf/control_words.h"
 
+#include "rtf/associated_fonts.h"
 #include "rtf/format.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr int kDiscard = static_cast<int>(Destination::Discard);
 
 // Sorted by name (checked below), so that a word is easy to find here.
 constexpr ControlWord kWords[] = {
+    {"af", Op::AssociatedFont, 0},
     {"aftnsep", Op::SetDestination, kSkip},
     {"aftnsepc", Op::SetDestination, kSkip},
     {"annotation", Op::SetDestination, kSkip},
@@ -41,6 +43,7 @@ constexpr ControlWord kWords[] = {
     {"creatim", Op::SetDestination, kSkip},
     {"cs", Op::CharacterStyle, 0},
     {"datastore", Op::SetDestination, kSkip},
+    {"dbch", Op::FontSlotWord, static_cast<int>(FontSlot::DoubleByte)},
     {"deff", Op::DefaultFont, 0},
     {"dn", Op::Raise, -1},
     {"doccomm", Op::SetDestination, kSkip},
@@ -70,6 +73,7 @@ constexpr ControlWord kWords[] = {
     {"headerf", Op::SetDestination, kSkip},
     {"headerl", Op::SetDestination, kSkip},
     {"headerr", Op::SetDestination, kSkip},
+    {"hich", Op::FontSlotWord, static_cast<int>(FontSlot::High)},
     {"i", Op::Italic, 0},
     {"info", Op::SetDestination, kSkip},
     {"keywords", Op::SetDestination, kSkip},
@@ -87,7 +91,9 @@ constexpr ControlWord kWords[] = {
     {"listpicture", Op::SetDestination, kSkip},
     {"listtable", Op::SetDestination, kSkip},
     {"listtext", Op::ListLabel, 0},
+    {"loch", Op::FontSlotWord, static_cast<int>(FontSlot::Low)},
     {"lquote", Op::Char, 0x2018},
+    {"ltrch", Op::FontSlotWord, static_cast<int>(FontSlot::None)},
     {"mac", Op::DocumentCodePage, 10000},
     {"nestcell", Op::Cell, 0},
     {"nestrow", Op::Row, 0},
@@ -121,6 +127,7 @@ constexpr ControlWord kWords[] = {
     {"row", Op::Row, 0},
     {"rquote", Op::Char, 0x2019},
     {"rtf", Op::SetDestination, kBody},
+    {"rtlch", Op::FontSlotWord, static_cast<int>(FontSlot::None)},
     {"s", Op::ParagraphStyle, 0},
     {"sa", Op::SpaceAfter, 0},
     {"sb", Op::SpaceBefore, 0},

@@ -27,6 +27,8 @@ enum class Op : std::uint8_t {
     UnderlineNone,
     FontSize,
     Font,
+    AssociatedFont, // \afN
+    FontSlotWord,   // \loch, \hich, \dbch, and \rtlch, \ltrch for none: `arg` is a FontSlot
     Color,
     Plain,
     Vertical, // \super, \sub, \nosupersub: `arg` is a VerticalAlign

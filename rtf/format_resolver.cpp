@@ -32,13 +32,14 @@ void FormatResolver::endColor()
     ++changes_;
 }
 
-// Without \deff, text before any \f is in no font: other readers show it in
-// their own, and decode it in the document's code page.
-const FontEntry *FormatResolver::fontOf(const CharState &chars) const
+// Font `number` of the table. Without \deff, text before any \f is in no
+// font: other readers show it in their own, and decode it in the document's
+// code page.
+const FontEntry *FormatResolver::fontOf(int number) const
 {
-    if (chars.font == CharState::kDefaultFont && !has_default_font_)
+    if (number == CharState::kDefaultFont && !has_default_font_)
         return nullptr;
-    const FontEntry *font = chars.font == CharState::kDefaultFont ? nullptr : fonts_.find(chars.font);
+    const FontEntry *font = number == CharState::kDefaultFont ? nullptr : fonts_.find(number);
     return font ? font : fonts_.find(default_font_);
 }
 
@@ -48,8 +49,8 @@ const CharFormat &FormatResolver::format(const CharState &chars)
     if (chars == format_chars_ && changes == format_changes_)
         return format_;
     // Most changes of format keep the font: its name is not copied again.
-    if (chars.font != format_chars_.font || changes != format_changes_) {
-        const FontEntry *font = fontOf(chars);
+    if (chars.latin_font != format_chars_.latin_font || changes != format_changes_) {
+        const FontEntry *font = fontOf(chars.latin_font);
         if (font) {
             format_.font_name = font->name;
             format_.charset = font->charset;
@@ -77,7 +78,7 @@ const CodePage &FormatResolver::codePage(const CharState &chars)
     unsigned changes = changes_ + fonts_.generation();
     if (page_ && chars.font == page_font_ && changes == page_changes_)
         return *page_;
-    page_ = &CodePage::get(codePageOfFont(fontOf(chars), document_page_));
+    page_ = &CodePage::get(codePageOfFont(fontOf(chars.font), document_page_));
     page_font_ = chars.font;
     page_changes_ = changes;
     return *page_;

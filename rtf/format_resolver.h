@@ -23,7 +23,8 @@ public:
     void setColorComponent(int component, int value);
     void endColor();
 
-    // The full format of `chars`. The reference stays valid until the next
+    // The full format of `chars`, in its Latin font (TextOutput gives the
+    // characters of other classes with their font as the Latin one). The reference stays valid until the next
     // call; repeated calls with the same state cost a comparison.
     const CharFormat &format(const CharState &chars);
 
@@ -31,7 +32,7 @@ public:
     const CodePage &codePage(const CharState &chars);
 
 private:
-    const FontEntry *fontOf(const CharState &chars) const;
+    const FontEntry *fontOf(int number) const;
 
     FontTable fonts_;
     std::vector<Color> colors_;

@@ -1,6 +1,7 @@
 // What the reader saves at each '{' and restores at the matching '}'.
 #pragma once
 
+#include "rtf/associated_fonts.h"
 #include "rtf/control_words.h"
 #include "rtf/format.h"
 
@@ -11,7 +12,9 @@ namespace rtf {
 struct CharState {
     static constexpr int kDefaultFont = -1; // the \deff font
 
-    int font = kDefaultFont; // font number (\fN)
+    int font = kDefaultFont;       // the last \fN: its code page decodes the text's bytes
+    int latin_font = kDefaultFont; // the font of Latin text, and of all text without associated fonts
+    AssociatedFonts associated;
     int size_half_points = 24;
     int color = 0; // index into the colour table
     bool bold = false;

@@ -273,7 +273,9 @@ void Parser::applyCharacter(const ControlWord &word, const Token &token)
     case Op::FontSize:
         chars.size_half_points = token.has_parameter && token.parameter > 0 ? token.parameter : 24;
         break;
-    case Op::Font: chars.font = parameterOr(token, 0); break;
+    case Op::Font: setFont(chars, parameterOr(token, 0)); break;
+    case Op::AssociatedFont: setAssociatedFont(chars, parameterOr(token, 0)); break;
+    case Op::FontSlotWord: chars.associated.slot = static_cast<FontSlot>(word.arg); break;
     case Op::Color: chars.color = std::max(0, parameterOr(token, 0)); break;
     case Op::Plain:
         // What the paragraph's style sets is not the run's own format.

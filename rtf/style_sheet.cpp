@@ -28,6 +28,8 @@ bool isStyleFormat(Op op)
     case Op::UnderlineNone:
     case Op::FontSize:
     case Op::Font:
+    case Op::AssociatedFont:
+    case Op::FontSlotWord:
     case Op::Color:
     case Op::Vertical:
     case Op::Raise:

@@ -50,9 +50,24 @@ void TextOutput::flushText()
 {
     if (text_.empty())
         return;
-    sink_.text(text_.view(), formats_.format(text_chars_));
+    if (text_chars_.associated.any())
+        textByClass(text_.view());
+    else
+        sink_.text(text_.view(), formats_.format(text_chars_));
     paragraph_units_ += text_.size();
     text_.clear();
+}
+
+// Text in a state with associated fonts goes in pieces, each in the font
+// that its characters are shown in.
+void TextOutput::textByClass(std::u16string_view text)
+{
+    CharState piece = text_chars_;
+    while (!text.empty()) {
+        std::size_t length = runInOneFont(text, text_chars_, piece.latin_font);
+        sink_.text(text.substr(0, length), formats_.format(piece));
+        text.remove_prefix(length);
+    }
 }
 
 const CodePage &TextOutput::startBytes(const CharState &chars)

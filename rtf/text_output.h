@@ -62,6 +62,7 @@ private:
     // high surrogate first) and returns that code page.
     const CodePage &startBytes(const CharState &chars);
     void flushText();
+    void textByClass(std::u16string_view text);
     const TextTable<char16_t> &textTable(const CodePage &page);
 
     Sink &sink_;

@@ -1,5 +1,6 @@
 #include "rtf/writer.h"
 
+#include "rtf/associated_fonts.h"
 #include "rtf/buffer.h"
 #include "rtf/code_page.h"
 #include "rtf/document.h"
@@ -84,6 +85,11 @@ struct Writer::State {
     // document's code page rather than the font's.
     static constexpr int kNoFontYet = -2;
     int font = kNoFontYet;
+    // The fonts in force for double-byte and right-to-left characters.
+    struct Associated {
+        int double_byte = kNoFontYet;
+        int complex = kNoFontYet;
+    } associated;
     CharFormat in_force;
     Buffer<char> result;
     // A list paragraph's label goes in a {\pntext} group that ends with its
@@ -94,6 +100,7 @@ struct Writer::State {
     std::u16string label; // its text, for the \pn words
     int label_font = WriterTables::kNoFont;
     int outside_font = kNoFontYet;
+    Associated outside_associated;
     CharFormat outside_in_force;
     std::size_t label_start = 0, label_words_end = 0; // where "{\pntext" begins and ends in `body`
 
@@ -101,6 +108,7 @@ struct Writer::State {
     void control(std::string_view word);
     void setFormat(const CharFormat &format);
     void setFont(int wanted);
+    void associateFont(std::u16string_view text);
     void openLabel();
     void labelTab();
     void closeLabel();
@@ -182,8 +190,39 @@ void Writer::State::setFont(int wanted)
     } else if (font != kNoFontYet) {
         control("\\plain");
         in_force = CharFormat{};
+        associated = Associated{};
     }
     font = wanted;
+}
+
+// Other readers show double-byte and right-to-left characters in the fonts
+// associated with them, not in \f: the run's font is made theirs too where
+// it is not yet. The class words end in \loch and \ltrch, after which \f
+// sets the Latin font again.
+void Writer::State::associateFont(std::u16string_view text)
+{
+    if (font < 0)
+        return;
+    bool double_byte = false, complex = false;
+    for (char16_t unit : text) {
+        if (unit < 0x0590)
+            continue;
+        CharClass kind = classOf(unit);
+        double_byte = double_byte || kind == CharClass::DoubleByte;
+        complex = complex || kind == CharClass::Complex;
+    }
+    if (double_byte && associated.double_byte != font) {
+        control("\\dbch");
+        control(NumberedWord("\\af", font).view());
+        control("\\loch");
+        associated.double_byte = font;
+    }
+    if (complex && associated.complex != font) {
+        control("\\rtlch");
+        control(NumberedWord("\\af", font).view());
+        control("\\ltrch");
+        associated.complex = font;
+    }
 }
 
 // Opens the announced list label's group before the paragraph's first run.
@@ -192,6 +231,7 @@ void Writer::State::openLabel()
     if (label_tabs_left == 0 || label_open)
         return;
     outside_font = font;
+    outside_associated = associated;
     outside_in_force = in_force;
     label_start = body.size();
     control("{");
@@ -223,6 +263,7 @@ void Writer::State::closeLabel()
 {
     control("}");
     font = outside_font;
+    associated = outside_associated;
     in_force = outside_in_force;
     label_open = false;
     label_tabs_left = 0;
@@ -333,6 +374,7 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
         return;
     d->openLabel();
     d->setFormat(format);
+    d->associateFont(text);
     if (d->label_open) {
         d->label.append(text);
         d->label_font = d->font;

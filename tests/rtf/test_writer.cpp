@@ -139,7 +139,8 @@ void TestWriter::escapes_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("RTF's own characters") << u"\\{}"_s << "Arial" << 1 << u"\\\\\\{\\}"_s;
     QTest::newRow("code page 1250 as \\'hh") << u"\u0105\u20AC"_s << "Arial" << 1 << u"\\'b9\\'80"_s;
-    QTest::newRow("outside the page as \\uN?") << u"\u0416\u4E2D"_s << "Arial" << 238 << u"\\u1046?\\u20013?"_s;
+    QTest::newRow("outside the page as \\uN?")
+        << u"\u0416\u4E2D"_s << "Arial" << 238 << u"\\dbch\\af0\\loch\\u1046?\\u20013?"_s;
     QTest::newRow("above 32767 as negative") << u"\uFB01"_s << "Arial" << 1 << u"\\u-1279?"_s;
     QTest::newRow("surrogate pair as two \\uN") << u"\U0001F600"_s << "Arial" << 1 << u"\\u-10179?\\u-8704?"_s;
     QTest::newRow("lone surrogate as U+FFFD") << QString(QChar(0xD800)) << "Arial" << 1 << u"\\u-3?"_s;
@@ -147,7 +148,7 @@ void TestWriter::escapes_data()
     QTest::newRow("western font uses its own page") << u"\u00E9\u0105"_s << "Arial" << 0 << u"\\'e9\\u261?"_s;
     QTest::newRow("symbol font letters as \\uN") << u"a\uF0B7"_s << "Symbol" << 2 << u"\\u97?\\'b7"_s;
     QTest::newRow("double-byte font: ASCII raw, the rest \\uN")
-        << u"a\u3042"_s << "MS Mincho" << 128 << u"a\\u12354?"_s;
+        << u"a\u3042"_s << "MS Mincho" << 128 << u"\\dbch\\af0\\loch a\\u12354?"_s;
 }
 
 void TestWriter::escapes()
