@@ -10,7 +10,7 @@ struct Range {
     CharClass kind;
 };
 
-// Ranges of the classes above U+0590, ascending; characters between them
+// Ranges of the classes from kFirstAssociatedUnit, ascending; characters between them
 // are of the high class.
 constexpr Range kRanges[] = {
     {0x0590, 0x08FF, CharClass::Complex},    // Hebrew, Arabic, Syriac, Thaana, N'Ko and the rest

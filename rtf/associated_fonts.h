@@ -46,6 +46,9 @@ void setAssociatedFont(CharState &chars, int number);
 
 CharClass classOf(char16_t unit);
 
+// Units below this are all of the Latin or the high class.
+constexpr char16_t kFirstAssociatedUnit = 0x0590;
+
 // The font number that the characters of `text` (not empty) start in, and
 // how many of them, from the first, are shown in it.
 std::size_t runInOneFont(std::u16string_view text, const CharState &chars, int &font);

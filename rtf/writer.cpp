@@ -9,6 +9,7 @@
 #include "rtf/writer_tables.h"
 #include "rtf/writer_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -203,10 +204,15 @@ void Writer::State::associateFont(std::u16string_view text)
 {
     if (font < 0)
         return;
+    // Most text holds no character of those classes: one pass without
+    // branches tells.
+    char16_t highest = 0;
+    for (char16_t unit : text)
+        highest = std::max(highest, unit);
+    if (highest < kFirstAssociatedUnit)
+        return;
     bool double_byte = false, complex = false;
     for (char16_t unit : text) {
-        if (unit < 0x0590)
-            continue;
         CharClass kind = classOf(unit);
         double_byte = double_byte || kind == CharClass::DoubleByte;
         complex = complex || kind == CharClass::Complex;
