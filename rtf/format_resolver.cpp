@@ -50,8 +50,10 @@ const CharFormat &FormatResolver::format(const CharState &chars)
         return format_;
     // Most changes of format keep the font: its name is not copied again.
     if (chars.latin_font != format_chars_.latin_font || changes != format_changes_) {
+        // A font without a name is no font: the writer has nothing to name
+        // it by, and other readers show its text in their own font.
         const FontEntry *font = fontOf(chars.latin_font);
-        if (font) {
+        if (font && !font->name.empty()) {
             format_.font_name = font->name;
             format_.charset = font->charset;
         } else {

@@ -22,6 +22,8 @@ private slots:
     void deepGroupsReadAsShallowOnes();
     void everyTruncation();
     void randomDamage();
+    void fuzzerFindingsRoundTrip_data();
+    void fuzzerFindingsRoundTrip();
     void manyFontsAndColours();
 };
 
@@ -148,6 +150,24 @@ void TestRobustness::randomDamage()
         if (rtf::looksLikeRtf(data))
             QVERIFY2(sink.contractProblem().empty(), data.c_str());
     }
+}
+
+// Inputs the fuzzer found whose document changed through a write and a
+// second read, each kept once mended.
+void TestRobustness::fuzzerFindingsRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("a font without a name but with a charset") << QByteArray("{\\rtf\\f\x01\\fonttbl\\f\\fcharset0\\f");
+}
+
+void TestRobustness::fuzzerFindingsRoundTrip()
+{
+    QFETCH(QByteArray, data);
+    CheckedDocument first;
+    QCOMPARE(rtf::read(data.toStdString(), first), rtf::ReadStatus::Ok);
+    CheckedDocument second;
+    QCOMPARE(rtf::read(rtf::write(first.document), second), rtf::ReadStatus::Ok);
+    QVERIFY(second.document == first.document);
 }
 
 // Tables far past the fonts found by position (the first 1024): every run
