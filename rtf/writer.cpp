@@ -202,7 +202,8 @@ void Writer::State::setFont(int wanted)
 // sets the Latin font again.
 void Writer::State::associateFont(std::u16string_view text)
 {
-    if (font < 0)
+    bool double_byte = associated.double_byte != font, complex = associated.complex != font;
+    if (font < 0 || !(double_byte || complex))
         return;
     // Most text holds no character of those classes: one pass without
     // branches tells.
@@ -211,19 +212,22 @@ void Writer::State::associateFont(std::u16string_view text)
         highest = std::max(highest, unit);
     if (highest < kFirstAssociatedUnit)
         return;
-    bool double_byte = false, complex = false;
+    // Only the classes whose font is to change are looked for.
+    bool has_double_byte = false, has_complex = false;
     for (char16_t unit : text) {
         CharClass kind = classOf(unit);
-        double_byte = double_byte || kind == CharClass::DoubleByte;
-        complex = complex || kind == CharClass::Complex;
+        has_double_byte = has_double_byte || kind == CharClass::DoubleByte;
+        has_complex = has_complex || kind == CharClass::Complex;
+        if ((has_double_byte || !double_byte) && (has_complex || !complex))
+            break;
     }
-    if (double_byte && associated.double_byte != font) {
+    if (double_byte && has_double_byte) {
         control("\\dbch");
         control(NumberedWord("\\af", font).view());
         control("\\loch");
         associated.double_byte = font;
     }
-    if (complex && associated.complex != font) {
+    if (complex && has_complex) {
         control("\\rtlch");
         control(NumberedWord("\\af", font).view());
         control("\\ltrch");
