@@ -2,6 +2,9 @@
 
 #include "rtf/group_state.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace rtf {
 namespace {
 
@@ -10,7 +13,7 @@ struct Range {
     CharClass kind;
 };
 
-// Ranges of the classes from kFirstAssociatedUnit, ascending; characters between them
+// Ranges of the classes above U+058F, ascending; characters between them
 // are of the high class.
 constexpr Range kRanges[] = {
     {0x0590, 0x08FF, CharClass::Complex},    // Hebrew, Arabic, Syriac, Thaana, N'Ko and the rest
@@ -80,6 +83,31 @@ CharClass classOf(char16_t unit)
             return range.kind;
     }
     return CharClass::High;
+}
+
+// Four units at a time, as most text is all below U+0400: a unit with any of
+// the top six bits set is looked at on its own.
+ClassesHeld classesHeld(std::u16string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0xFC00FC00FC00FC00u;
+    ClassesHeld held;
+    std::size_t i = 0;
+    while (i < text.size() && !(held.double_byte && held.complex)) {
+        std::uint64_t four = 0;
+        if (i + 4 <= text.size()) {
+            std::memcpy(&four, text.data() + i, sizeof four);
+            if ((four & kHighBits) == 0) {
+                i += 4;
+                continue;
+            }
+        }
+        for (std::size_t end = std::min(i + 4, text.size()); i < end; ++i) {
+            CharClass kind = classOf(text[i]);
+            held.double_byte = held.double_byte || kind == CharClass::DoubleByte;
+            held.complex = held.complex || kind == CharClass::Complex;
+        }
+    }
+    return held;
 }
 
 std::size_t runInOneFont(std::u16string_view text, const CharState &chars, int &font)

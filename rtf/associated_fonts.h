@@ -46,8 +46,12 @@ void setAssociatedFont(CharState &chars, int number);
 
 CharClass classOf(char16_t unit);
 
-// Units below this are all of the Latin or the high class.
-constexpr char16_t kFirstAssociatedUnit = 0x0590;
+// Whether `text` holds double-byte and right-to-left characters.
+struct ClassesHeld {
+    bool double_byte = false;
+    bool complex = false;
+};
+ClassesHeld classesHeld(std::u16string_view text);
 
 // The font number that the characters of `text` (not empty) start in, and
 // how many of them, from the first, are shown in it.

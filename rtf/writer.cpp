@@ -9,7 +9,6 @@
 #include "rtf/writer_tables.h"
 #include "rtf/writer_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -205,29 +204,14 @@ void Writer::State::associateFont(std::u16string_view text)
     bool double_byte = associated.double_byte != font, complex = associated.complex != font;
     if (font < 0 || !(double_byte || complex))
         return;
-    // Most text holds no character of those classes: one pass without
-    // branches tells.
-    char16_t highest = 0;
-    for (char16_t unit : text)
-        highest = std::max(highest, unit);
-    if (highest < kFirstAssociatedUnit)
-        return;
-    // Only the classes whose font is to change are looked for.
-    bool has_double_byte = false, has_complex = false;
-    for (char16_t unit : text) {
-        CharClass kind = classOf(unit);
-        has_double_byte = has_double_byte || kind == CharClass::DoubleByte;
-        has_complex = has_complex || kind == CharClass::Complex;
-        if ((has_double_byte || !double_byte) && (has_complex || !complex))
-            break;
-    }
-    if (double_byte && has_double_byte) {
+    ClassesHeld held = classesHeld(text);
+    if (double_byte && held.double_byte) {
         control("\\dbch");
         control(NumberedWord("\\af", font).view());
         control("\\loch");
         associated.double_byte = font;
     }
-    if (complex && has_complex) {
+    if (complex && held.complex) {
         control("\\rtlch");
         control(NumberedWord("\\af", font).view());
         control("\\ltrch");
