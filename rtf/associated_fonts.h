@@ -1,9 +1,9 @@
-// The fonts that RTF associates with classes of characters: Word and the
-// programs that follow it give a run one font for Latin text (\loch, or no
-// class word), one for other single-byte characters (\hich), one for
-// Chinese, Japanese and Korean characters (\dbch) and one for right-to-left
-// text (\af outside a class word, as after \rtlch). Each character is shown
-// in the font of its class, which the character itself tells.
+// The fonts that RTF associates with classes of characters: a run may have
+// one font for Latin text (\loch, or no class word), one for other
+// single-byte characters (\hich), one for Chinese, Japanese and Korean
+// characters (\dbch) and one for right-to-left text (\af outside a class
+// word, as after \rtlch). Each character is shown in the font of its class,
+// which the character itself tells.
 #pragma once
 
 #include <cstddef>

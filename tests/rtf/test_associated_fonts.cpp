@@ -42,7 +42,7 @@ void TestAssociatedFonts::read_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Word's run: Latin in \\loch's \\f, Japanese in \\dbch's \\af")
+    QTest::newRow("a word processor's run: Latin in \\loch's \\f, Japanese in \\dbch's \\af")
         << QByteArray("\\rtlch\\fcs1 \\af3 \\ltrch\\fcs0 \\f1\\hich\\af1\\dbch\\af2\\loch\\f1 ab\\u26085?c")
         << u"ab{ 24 auto Courier/1} \u65E5{ 24 auto Mincho/128} c{ 24 auto Courier/1}"_s;
     QTest::newRow("\\f after \\dbch sets the double-byte font only")
