@@ -38,6 +38,28 @@ constexpr char16_t *appendUtf16(char32_t code_point, char16_t *out)
     return out;
 }
 
+// Writes `code_point` (U+0000 to U+10FFFF, no surrogate) at `out` in UTF-8,
+// one to four bytes; returns the end of what it wrote.
+constexpr char *appendUtf8(char32_t code_point, char *out)
+{
+    if (code_point < 0x80) {
+        *out++ = static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        *out++ = static_cast<char>(0xC0 | code_point >> 6);
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | code_point >> 12);
+        *out++ = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | code_point >> 18);
+        *out++ = static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return out;
+}
+
 // What the bytes at the start of a piece of UTF-8 hold.
 struct Utf8Sequence {
     enum class Kind : std::uint8_t {
