@@ -162,6 +162,10 @@ QTextBlockFormat toQt(const rtf::ParaFormat &format)
         result.setProperty(kHangingTabProperty, true);
     if (format.list_label_tabs > 0)
         result.setProperty(kListLabelTabsProperty, format.list_label_tabs);
+    if (format.list) {
+        result.setProperty(kListProperty, QVariant::fromValue(format.list.shared()));
+        result.setProperty(kListLevelProperty, format.list_level);
+    }
     return result;
 }
 
@@ -210,6 +214,10 @@ rtf::ParaFormat fromQt(const QTextBlockFormat &format)
     tabsFromQt(format, result);
     if (format.hasProperty(kListLabelTabsProperty))
         result.list_label_tabs = format.intProperty(kListLabelTabsProperty);
+    if (format.hasProperty(kListProperty)) {
+        result.list = rtf::ListRef(format.property(kListProperty).value<std::shared_ptr<const rtf::List>>());
+        result.list_level = format.intProperty(kListLevelProperty);
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "rtf/format.h"
+#include "rtf/list_format.h"
 
 #include <QFont>
 #include <QTextBlockFormat>
@@ -31,6 +32,11 @@ inline constexpr int kListLabelTabsProperty = QTextFormat::UserProperty + 3;
 // The block property set where the paragraph's hanging indent is a tab stop
 // of its own (among the block's tab positions, not the file's stops).
 inline constexpr int kHangingTabProperty = QTextFormat::UserProperty + 4;
+// The block properties of a paragraph of a list (RTF's \lsN and \ilvlN):
+// the list, shared by its blocks as a std::shared_ptr<const rtf::List>, and
+// the paragraph's level in it.
+inline constexpr int kListProperty = QTextFormat::UserProperty + 5;
+inline constexpr int kListLevelProperty = QTextFormat::UserProperty + 6;
 
 QTextCharFormat toQt(const rtf::CharFormat &format);
 QTextBlockFormat toQt(const rtf::ParaFormat &format);

@@ -16,6 +16,30 @@ enum class Destination : std::uint8_t {
     FontTable,  // font entries
     ColorTable, // colour entries
     StyleSheet, // style entries: their formats are kept, their names dropped
+    ListTable,  // \listtable and \listoverridetable: the lists' levels are kept
+};
+
+// The words of the list table, and a paragraph's list (`arg` of Op::ListWord).
+enum class ListWord : std::uint8_t {
+    // groups of the list table; in the body they are skipped whole
+    List,
+    Level,
+    LevelText,
+    LevelNumbers,
+    Override,
+    // a list's and a level's properties
+    ListId,
+    Hybrid,
+    Simple,
+    NumberStyle,
+    StartAt,
+    Follow,
+    LevelAlignment,
+    Legal,
+    NoRestart,
+    // \lsN: the list of an override, or the paragraph's; \ilvlN the level
+    ListNumber,
+    LevelNumber,
 };
 
 enum class Op : std::uint8_t {
@@ -63,6 +87,7 @@ enum class Op : std::uint8_t {
     UnicodeSkip,    // \ucN
     SetDestination, // the current group's destination becomes `arg`
     ListLabel,      // \pntext, \listtext: the group holds the paragraph's list label
+    ListWord,       // a ListWord `arg`
     // document and tables
     AnsiCodePage,
     DocumentCodePage /* page `arg` */,

@@ -6,7 +6,9 @@
 #include "rtf/tab_stops.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace rtf {
 
@@ -45,6 +47,26 @@ struct CharFormat {
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
 };
 
+struct List; // rtf/list_format.h
+
+// A paragraph's list: shared by the list's paragraphs, and equal to another
+// where the lists they point at describe the same.
+class ListRef {
+public:
+    ListRef() = default;
+    explicit ListRef(std::shared_ptr<const List> list) : list_(std::move(list)) { }
+
+    explicit operator bool() const { return bool(list_); }
+    const List &operator*() const { return *list_; }
+    const List *get() const { return list_.get(); }
+    const std::shared_ptr<const List> &shared() const { return list_; }
+
+    friend bool operator==(const ListRef &a, const ListRef &b);
+
+private:
+    std::shared_ptr<const List> list_;
+};
+
 enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
 
 struct ParaFormat {
@@ -59,6 +81,10 @@ struct ParaFormat {
     // label as the file showed it (RTF's \pntext or \listtext), which ends
     // with the paragraph's list_label_tabs-th tab. 0 for other paragraphs.
     int list_label_tabs = 0;
+    // RTF's \lsN and \ilvlN: the list the paragraph is an item of, which
+    // other programs number, and its level there (0 to 8).
+    ListRef list;
+    int list_level = 0;
 
     friend bool operator==(const ParaFormat &, const ParaFormat &) = default;
 };

@@ -16,7 +16,10 @@ bool isOn(const Token &token) { return !token.has_parameter || token.parameter !
 
 } // namespace
 
-Parser::Parser(std::string_view data, Sink &sink) : tokenizer_(data), output_(sink, formats_), stack_(1) { }
+Parser::Parser(std::string_view data, Sink &sink)
+    : tokenizer_(data), lists_(formats_), output_(sink, formats_), stack_(1)
+{
+}
 
 // Takes body text in large pieces where it can, and every other token one
 // at a time, until the input or the outer group ends.
@@ -133,6 +136,8 @@ void Parser::closeGroup()
     if (restoreDeepState())
         return;
     styles_.groupClosing(stack_.size());
+    if (state().destination == Destination::ListTable)
+        lists_.groupClosing(stack_.size(), state());
     if (stack_.size() == label_depth_) {
         // A label that is all the paragraph has so far, ending with a tab,
         // makes a list item; a paragraph end clears it.
@@ -353,6 +358,7 @@ void Parser::applyParagraph(const ControlWord &word, const Token &token)
         if (body)
             endCell(para);
         break;
+    case Op::ListWord: applyListWord(static_cast<ListWord>(word.arg), token); break;
     default: break;
     }
 }
@@ -392,6 +398,7 @@ void Parser::text(std::string_view data)
                 formats_.endColor();
         break;
     case Destination::StyleSheet: styles_.nameText(data.find(';') != data.npos); break;
+    case Destination::ListTable: lists_.bytes(data); break;
     default: break;
     }
 }
@@ -419,6 +426,7 @@ void Parser::hexByte(const Token &token)
             bodyBytes(token);
         break;
     case Destination::FontTable: formats_.fonts().appendNameByte(token.byte); break;
+    case Destination::ListTable: lists_.bytes(std::string_view(reinterpret_cast<const char *>(&token.byte), 1)); break;
     default: break;
     }
 }
@@ -437,6 +445,8 @@ void Parser::unicode(int value)
         output_.unit(unit, state().chars);
     else if (state().destination == Destination::FontTable)
         formats_.fonts().appendNameUnit(unit);
+    else if (state().destination == Destination::ListTable)
+        lists_.unit(unit);
     fallback_left_ = state().unicode_skip;
 }
 
@@ -450,11 +460,14 @@ void Parser::controlCharacter(char16_t unit)
         output_.lineBreak(state().chars);
 }
 
-// One character of a control word or symbol, shown only in the body.
+// One character of a control word or symbol, shown only in the body (and
+// kept in a list level's text).
 void Parser::character(char16_t unit)
 {
     if (state().destination == Destination::Body)
         output_.unit(unit, state().chars);
+    else if (state().destination == Destination::ListTable)
+        lists_.unit(unit);
 }
 
 } // namespace rtf

@@ -4,6 +4,7 @@
 
 #include "rtf/format_resolver.h"
 #include "rtf/group_state.h"
+#include "rtf/list_table_reader.h"
 #include "rtf/sink.h"
 #include "rtf/style_sheet.h"
 #include "rtf/text_output.h"
@@ -50,6 +51,7 @@ private:
     void applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph);
     void applyCharacter(const ControlWord &word, const Token &token);
     void applyParagraph(const ControlWord &word, const Token &token);
+    void applyListWord(ListWord word, const Token &token);
     ParaFormat finished(const ParaFormat &format);
     void endCell(const ParaFormat &format);
     void endRowParagraph();
@@ -64,6 +66,7 @@ private:
     Tokenizer tokenizer_;
     FormatResolver formats_;
     StyleSheet styles_;
+    ListTableReader lists_;
     TextOutput output_;
     std::vector<GroupState> stack_; // the state of each open group; [0] is outside all groups
     std::vector<DeepState> deep_;   // for the groups open beyond kMaxDepth, innermost last

@@ -2,6 +2,8 @@
 // applied, the format of a table row's paragraph, and list labels.
 #include "rtf/parser.h"
 
+#include <algorithm>
+
 namespace rtf {
 
 // The words of a style sheet entry: its number, its base, its formats.
@@ -26,6 +28,38 @@ void Parser::applyStyle(StyleSheet::Kind kind, int number, bool characters, bool
             applyCharacter(*word.word, token);
         if (paragraph)
             applyParagraph(*word.word, token);
+    }
+}
+
+// A word of the list tables goes to their reader; in the body, \lsN and
+// \ilvlN put the paragraph in a list, and a group of the tables met there
+// is skipped. A word without its number is on, or names the first.
+void Parser::applyListWord(ListWord word, const Token &token)
+{
+    GroupState &group = state();
+    const int value = parameterOr(token, 1);
+    if (group.destination == Destination::ListTable) {
+        lists_.word(word, value, stack_.size());
+        if (word == ListWord::List || word == ListWord::Level) {
+            // Other programs draw a label in the default paragraph style's
+            // format where its level sets none.
+            group.chars = CharState{};
+            group.paragraph = ParaFormat{};
+            applyStyle(StyleSheet::Kind::Paragraph, 0, true, false);
+        }
+        if (word == ListWord::List && group.chars.latin_font != CharState::kDefaultFont)
+            lists_.setParagraphFont(formats_.format(group.chars));
+        return;
+    }
+    switch (word) {
+    case ListWord::ListNumber: group.paragraph.list = lists_.list(value); break;
+    case ListWord::LevelNumber: group.paragraph.list_level = std::clamp(value, 0, 8); break;
+    case ListWord::List:
+    case ListWord::Level:
+    case ListWord::LevelText:
+    case ListWord::LevelNumbers:
+    case ListWord::Override: group.destination = Destination::Skip; break;
+    default: break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "rtf/code_page.h"
 #include "rtf/document.h"
 #include "rtf/list_label.h"
+#include "rtf/list_table_writer.h"
 #include "rtf/utf.h"
 #include "rtf/writer_tables.h"
 #include "rtf/writer_text.h"
@@ -63,6 +64,7 @@ void appendTabStops(const TabStops &tabs, std::string &out)
 
 struct Writer::State {
     WriterTables tables;
+    ListTableWriter lists;
     // The document as it is written, in one array so that a long document
     // is never held twice: room for the header, which is known only at the
     // end, then the finished paragraphs, then room for the \pard and words
@@ -94,7 +96,8 @@ struct Writer::State {
     Buffer<char> result;
     // A list paragraph's label goes in a {\pntext} group that ends with its
     // last tab; the format in force outside the group is so again after it.
-    int label_tabs_left = 0; // tabs still to come in the announced label
+    int label_tabs_left = 0;    // tabs still to come in the announced label
+    bool label_of_list = false; // the paragraph names a list: its label goes in {\listtext}
     bool label_open = false;
     bool label_written = false;
     std::u16string label; // its text, for the \pn words
@@ -229,7 +232,7 @@ void Writer::State::openLabel()
     outside_in_force = in_force;
     label_start = body.size();
     control("{");
-    control("\\pntext");
+    control(label_of_list ? "\\listtext"sv : "\\pntext"sv);
     label_words_end = body.size();
     label_open = true;
 }
@@ -296,7 +299,10 @@ std::string Writer::State::header() const
     for (const Color &color : tables.colors())
         out += "\\red" + std::to_string(color.r) + "\\green" + std::to_string(color.g) + "\\blue"
                + std::to_string(color.b) + ';';
-    out += "}\r\n\\uc1\r\n";
+    out += "}\r\n";
+    out += lists.styleSheet();
+    out += lists.text();
+    out += "\\uc1\r\n";
     return out;
 }
 
@@ -350,8 +356,12 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     appendTabStops(format.tabs, words);
     if (label_open)
         dropLabel();
-    if (label_written && format.list_label_tabs > 0)
+    if (format.list) {
+        number("\\ls", lists.number(format.list, tables));
+        number("\\ilvl", format.list_level);
+    } else if (label_written && format.list_label_tabs > 0) {
         words += listWords(label, label_font);
+    }
     label_written = false;
     label.clear();
     insert(paragraph_start, kParagraphRoom, words);
@@ -360,7 +370,11 @@ void Writer::State::finishParagraph(const ParaFormat &format)
 Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
 Writer::~Writer() = default;
 
-void Writer::beginParagraph(const ParaFormat &format) { d->label_tabs_left = format.list_label_tabs; }
+void Writer::beginParagraph(const ParaFormat &format)
+{
+    d->label_tabs_left = format.list_label_tabs;
+    d->label_of_list = bool(format.list);
+}
 
 void Writer::text(std::u16string_view text, const CharFormat &format)
 {

@@ -1,0 +1,64 @@
+// The reader's side of a document's lists: the levels of each \list of the
+// \listtable, the \lsN numbers that \listoverridetable gives them, and the
+// list that a paragraph's \lsN names.
+#pragma once
+
+#include "rtf/control_words.h"
+#include "rtf/format_resolver.h"
+#include "rtf/group_state.h"
+#include "rtf/list_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rtf {
+
+class ListTableReader {
+public:
+    explicit ListTableReader(FormatResolver &formats) : formats_(formats) { }
+
+    // A word of the list tables with its number (1 where it has none), in
+    // the group open at `depth`.
+    void word(ListWord word, int value, std::size_t depth);
+
+    // Text of the list tables: bytes in the code page of the font of the
+    // level they are in, and UTF-16 units (\uN, \bullet ...).
+    void bytes(std::string_view data);
+    void unit(char16_t unit);
+
+    // The default paragraph style's font, for the \list being read.
+    void setParagraphFont(const CharFormat &format);
+
+    // The group open at `depth`, in state `group`, is closing: what it
+    // described is complete. A level's label takes the format that its
+    // group's state holds at its end.
+    void groupClosing(std::size_t depth, const GroupState &group);
+
+    // The list that override \lsN describes; empty for one the file lacks.
+    ListRef list(int number) const;
+
+private:
+    // Level text as it comes: a byte is decoded once the level's font is known.
+    struct Piece {
+        char16_t unit;
+        bool byte;
+    };
+    void endLevel(const GroupState &group);
+    std::u16string decodedText(const CodePage &page) const;
+
+    FormatResolver &formats_;
+    std::size_t list_depth_ = 0, level_depth_ = 0, text_depth_ = 0, numbers_depth_ = 0, override_depth_ = 0;
+    ListDefinition definition_; // the \list being read
+    int list_id_ = 0;
+    ListLevel level_; // the \listlevel being read
+    std::vector<Piece> text_;
+    int override_list_id_ = 0, override_number_ = 0;
+    std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
+    std::unordered_map<int, ListRef> lists_;                                     // by \ls
+};
+
+} // namespace rtf

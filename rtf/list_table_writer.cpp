@@ -1,0 +1,144 @@
+#include "rtf/list_table_writer.h"
+
+#include <cstdint>
+
+namespace rtf {
+namespace {
+
+void appendNumber(std::string &out, const char *word, int value)
+{
+    out += word;
+    out += std::to_string(value);
+}
+
+void appendHexByte(unsigned byte, std::string &out)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\'";
+    out += kHex[byte >> 4 & 0xF];
+    out += kHex[byte & 0xF];
+}
+
+// A level's text: its length and placeholders as \'hh, ASCII as it stands,
+// the rest as \uN, which reads the same in any font's code page.
+void appendLevelText(std::u16string_view text, std::string &out)
+{
+    appendHexByte(static_cast<unsigned>(text.size() & 0xFF), out);
+    for (char16_t unit : text) {
+        if (unit < 0x20) {
+            appendHexByte(unit, out);
+        } else if (unit == '\\' || unit == '{' || unit == '}') {
+            out += '\\';
+            out += static_cast<char>(unit);
+        } else if (unit < 0x7F) {
+            out += static_cast<char>(unit);
+        } else {
+            appendNumber(out, "\\u", static_cast<std::int16_t>(unit));
+            out += '?';
+        }
+    }
+}
+
+void appendLevel(const ListLevel &level, int font, int color, std::string &out)
+{
+    out += "{\\listlevel";
+    appendNumber(out, "\\levelnfc", level.number_style);
+    appendNumber(out, "\\levelnfcn", level.number_style);
+    appendNumber(out, "\\leveljc", level.alignment);
+    appendNumber(out, "\\leveljcn", level.alignment);
+    appendNumber(out, "\\levelfollow", level.follow);
+    appendNumber(out, "\\levelstartat", level.start_at);
+    if (level.legal)
+        out += "\\levellegal";
+    if (level.no_restart)
+        out += "\\levelnorestart";
+    out += "{\\leveltext";
+    appendLevelText(level.text, out);
+    out += ";}{\\levelnumbers";
+    for (char place : level.numbers)
+        appendHexByte(static_cast<std::uint8_t>(place), out);
+    out += ";}";
+    if (font != WriterTables::kNoFont)
+        appendNumber(out, "\\f", font);
+    appendNumber(out, "\\fs", level.size_half_points);
+    if (level.bold)
+        out += "\\b";
+    if (level.italic)
+        out += "\\i";
+    if (level.underline)
+        out += "\\ul";
+    if (color != 0)
+        appendNumber(out, "\\cf", color);
+    appendNumber(out, "\\fi", level.first_line_indent);
+    appendNumber(out, "\\li", level.left_indent);
+    appendNumber(out, "\\lin", level.left_indent);
+    if (level.tab != 0)
+        appendNumber(out, "\\jclisttab\\tx", level.tab);
+    out += '}';
+}
+
+} // namespace
+
+int ListTableWriter::number(const ListRef &list, WriterTables &tables)
+{
+    auto [place, added] = list_numbers_.try_emplace(list.get(), static_cast<int>(lists_.size()) + 1);
+    if (added) {
+        lists_.push_back(list.shared());
+        list_definitions_.push_back(definitionNumber((*list).definition, tables));
+    }
+    return place->second;
+}
+
+int ListTableWriter::definitionNumber(const std::shared_ptr<const ListDefinition> &definition, WriterTables &tables)
+{
+    auto [place, added] = definition_numbers_.try_emplace(definition.get(), static_cast<int>(definitions_.size()) + 1);
+    if (!added)
+        return place->second;
+    Definition written{definition, {}, {}, WriterTables::kNoFont};
+    if (!definition->paragraph_font.empty()) {
+        CharFormat font;
+        font.font_name = definition->paragraph_font;
+        font.charset = definition->paragraph_charset;
+        written.paragraph_font = tables.fontNumber(font);
+    }
+    for (const ListLevel &level : definition->levels) {
+        CharFormat font;
+        font.font_name = level.font_name;
+        font.charset = level.charset;
+        written.fonts.push_back(level.font_name.empty() ? WriterTables::kNoFont : tables.fontNumber(font));
+        written.colors.push_back(tables.colorNumber(level.color));
+    }
+    definitions_.push_back(std::move(written));
+    return place->second;
+}
+
+std::string ListTableWriter::styleSheet() const
+{
+    if (definitions_.empty() || definitions_.front().paragraph_font == WriterTables::kNoFont)
+        return {};
+    return "{\\stylesheet{\\f" + std::to_string(definitions_.front().paragraph_font) + " Normal;}}\r\n";
+}
+
+std::string ListTableWriter::text() const
+{
+    if (lists_.empty())
+        return {};
+    std::string out = "{\\*\\listtable";
+    for (std::size_t i = 0; i < definitions_.size(); ++i) {
+        const Definition &written = definitions_[i];
+        out += "\r\n{\\list\\listtemplateid" + std::to_string(i + 1);
+        out += written.definition->hybrid ? "\\listhybrid" : "\\listsimple";
+        const std::vector<ListLevel> &levels = written.definition->levels;
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            appendLevel(levels[level], written.fonts[level], written.colors[level], out);
+        out += "{\\listname ;}\\listid" + std::to_string(i + 1) + '}';
+    }
+    out += "}\r\n{\\*\\listoverridetable";
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        out += "{\\listoverride\\listid" + std::to_string(list_definitions_[i]) + "\\listoverridecount0\\ls"
+               + std::to_string(i + 1) + '}';
+    out += "}\r\n";
+    return out;
+}
+
+} // namespace rtf
