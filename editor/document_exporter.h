@@ -20,4 +20,6 @@ void exportDocument(const QTextDocument &document, rtf::Sink &sink);
 // the block it ends, and the block the range ends in gives endDocument, even
 // when the range holds none of its text. An empty range reports only
 // endDocument.
+// The text is taken whole first (document_snapshot.h), so that the sink's
+// calls come in long runs rather than one per Qt fragment.
 void exportRange(const QTextDocument &document, int start, int end, rtf::Sink &sink);

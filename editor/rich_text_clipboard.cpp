@@ -1,8 +1,7 @@
 #include "editor/rich_text_clipboard.h"
 
 #include "editor/document_builder.h"
-#include "editor/document_exporter.h"
-#include "rtf/document.h"
+#include "editor/document_snapshot.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 
@@ -46,7 +45,7 @@ struct Defaults {
 // selection takes a while and most pastes want only one format.
 class CopiedText : public QMimeData {
 public:
-    explicit CopiedText(rtf::Document copy) : copy_(std::move(copy)) { }
+    explicit CopiedText(DocumentSnapshot copy) : copy_(std::move(copy)) { }
 
     QStringList formats() const override { return {QStringLiteral("text/plain"), kRtfType}; }
     bool hasFormat(const QString &type) const override { return formats().contains(type); }
@@ -55,25 +54,28 @@ protected:
     QVariant retrieveData(const QString &type, QMetaType) const override
     {
         if (type == u"text/plain")
-            return QString::fromStdU16String(copy_.plainText());
+            return copy_.plainText();
         if (type == kRtfType) {
-            const std::string bytes = rtf::write(copy_);
+            rtf::Writer writer;
+            // Two bytes a unit covers Polish text, a third of it as \'hh;
+            // what is reserved and not written is never touched.
+            writer.reserve(2 * std::size_t(copy_.size()) + 4096);
+            copy_.replay(writer);
+            const std::string_view bytes = writer.result();
             return QByteArray(bytes.data(), qsizetype(bytes.size()));
         }
         return {};
     }
 
 private:
-    rtf::Document copy_;
+    DocumentSnapshot copy_;
 };
 
 } // namespace
 
 QMimeData *fromRange(const QTextDocument &document, int start, int end)
 {
-    rtf::Document copy;
-    exportRange(document, start, end, copy);
-    return new CopiedText(std::move(copy));
+    return new CopiedText(DocumentSnapshot(document, start, end));
 }
 
 std::unique_ptr<QTextDocument> readRtf(const QMimeData &source, const QTextDocument &document)
