@@ -16,8 +16,13 @@
 // Goals: every keystroke, scroll and jump under 16 ms at every size and
 // shape; Select All + Copy of 50 MB under 0.3 s.
 //
+// With --open-copy only the open, Select All + Copy right after it and the
+// peak memory are measured, with no keystrokes and no wait for the
+// background layout.
+//
 // Usage: edit_bench [--runs N] [--shapes lines,long-lines,paragraph,word,runs]
-//                   [--no-wrap] [--peer] [MEGABYTES...]   (default: 1 10)
+//                   [--no-wrap] [--peer] [--open-copy] [MEGABYTES...]
+//                   (default: 1 10)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "bench/support/document_shapes.h"
@@ -89,7 +94,7 @@ long peakMegabytes()
 
 class Bench {
 public:
-    Bench(int runs, bool peer, bool wrap) : runs_(runs), peer_(peer)
+    Bench(int runs, bool peer, bool wrap, bool keys) : runs_(runs), peer_(peer), keys_(keys)
     {
         Application->CreateForm(form_);
         form_->Show();
@@ -116,13 +121,15 @@ public:
         const int length = int(form_->RichEdit1->Text().size());
         std::printf("%s, %g MB (%d characters)\n", shape.what, megabytes, length);
         std::printf("  Open until drawn                      %9.1f ms\n", open);
-        actions("right after Open");
-        load(path);
-        double longest_step = 0;
-        const double background = msOf([&] { longest_step = waitForLayout(); });
-        std::printf("  background layout after Open          %9.1f ms   (longest step %.1f ms)\n", background,
-                    longest_step);
-        actions("after the background layout");
+        if (keys_) {
+            actions("right after Open");
+            load(path);
+            double longest_step = 0;
+            const double background = msOf([&] { longest_step = waitForLayout(); });
+            std::printf("  background layout after Open          %9.1f ms   (longest step %.1f ms)\n", background,
+                        longest_step);
+            actions("after the background layout");
+        }
         const double copy = msOf([&] {
             form_->RichEdit1->SelectAll();
             form_->RichEdit1->CopyToClipboard();
@@ -229,6 +236,7 @@ private:
 
     int runs_;
     bool peer_;
+    bool keys_;
     TForm1 *form_ = nullptr;
     QTextEdit *editor_ = nullptr;
 };
@@ -242,6 +250,7 @@ int main(int argc, char **argv)
     int runs = 50;
     bool peer = false;
     bool wrap = true;
+    bool keys = true;
     QStringList shapes{u"lines"_qs, u"long-lines"_qs, u"paragraph"_qs, u"word"_qs, u"runs"_qs};
     std::vector<double> sizes;
     const QStringList arguments = QApplication::arguments();
@@ -255,12 +264,14 @@ int main(int argc, char **argv)
             peer = true;
         else if (argument == u"--no-wrap")
             wrap = false;
+        else if (argument == u"--open-copy")
+            keys = false;
         else
             sizes.push_back(argument.toDouble());
     }
     if (sizes.empty())
         sizes = {1, 10};
-    Bench bench(runs, peer, wrap);
+    Bench bench(runs, peer, wrap, keys);
     for (const QString &name : shapes) {
         const std::optional<DocumentShape> shape = shapeNamed(name);
         if (!shape) {
