@@ -2,7 +2,8 @@
 // it comes, without keeping the document: the same UTF-8 bytes as
 // Document::plainTextLines() ("\n" after each paragraph and for each line
 // break, "\t" for each tab, no "\n" after an empty last paragraph, U+FFFD
-// for a lone surrogate), handed on in pieces of about `piece_bytes` bytes.
+// for a lone surrogate), handed on in pieces of about `piece_bytes` bytes
+// (at least one).
 #pragma once
 
 #include "rtf/sink.h"
@@ -30,6 +31,7 @@ public:
     bool succeeded() const { return succeeded_; }
 
 private:
+    void appendUnit(char16_t unit);
     void appendControl(char character);
     void settlePendingHigh();
     void handOnIfFull();

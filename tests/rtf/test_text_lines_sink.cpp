@@ -24,8 +24,8 @@ private slots:
 
 namespace {
 
-// Piece sizes that put a piece's end inside every kind of character.
-constexpr std::size_t kPieceSizes[] = {1, 2, 3, 5, 256 * 1024};
+// Piece sizes that put a piece's end inside every kind of character (0 is taken as 1).
+constexpr std::size_t kPieceSizes[] = {0, 1, 2, 3, 5, 256 * 1024};
 
 std::string documentLines(const std::string &rtf)
 {
