@@ -107,10 +107,11 @@ void runRtf(const Options &options, const QString &program, const QDir &dir)
         for (std::size_t i = 0; options.others && i < count; ++i) {
             if (!isInstalled(others[i]))
                 continue;
-            bool timed_out = false;
-            const std::optional<double> seconds = timeConversion(
-                others[i], file.toStdString(), dir.path().toStdString(), options.other_timeout, &timed_out);
-            printPeer(others[i].name, seconds, timed_out, figures.shown_seconds, options.other_timeout);
+            const Conversion run =
+                runConversion(others[i], file.toStdString(), dir.path().toStdString(), options.other_timeout);
+            const bool converted = run.result == Conversion::Result::Converted;
+            printPeer(others[i].name, converted ? std::optional(run.process.seconds) : std::nullopt,
+                      run.result == Conversion::Result::TimedOut, figures.shown_seconds, options.other_timeout);
         }
         std::fflush(stdout);
     }

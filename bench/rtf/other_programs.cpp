@@ -1,8 +1,9 @@
 #include "other_programs.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <sys/wait.h>
+#include <cstring>
+#include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -12,26 +13,40 @@ const OtherProgram kPrograms[] = {
     {"soffice --convert-to txt", "soffice"},
 };
 
-// Single quotes for the shell; paths come from our own temporary folder.
-std::string quoted(const std::filesystem::path &path)
+// What a program said last, where the reason for a failure usually is.
+std::string lastLine(const std::filesystem::path &file)
 {
-    std::string out = "'";
-    for (char c : path.string())
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    std::ifstream in(file);
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            last = line;
+    return last;
 }
 
-std::string commandLine(const OtherProgram &program, const std::filesystem::path &file,
-                        const std::filesystem::path &dir)
+std::string howItEnded(const ProcessRun &run)
 {
-    std::string name = program.executable;
-    if (name == "unrtf")
-        return "unrtf --text " + quoted(file);
-    if (name == "abiword")
-        return "abiword --to=txt --to-name=" + quoted(dir / "abiword.txt") + ' ' + quoted(file);
-    // A private profile, so that a running LibreOffice or a parallel run does not interfere.
-    return "soffice --headless -env:UserInstallation=file://" + (dir / "lo-profile").string()
-           + " --convert-to txt:Text --outdir " + quoted(dir) + ' ' + quoted(file);
+    switch (run.outcome) {
+    case ProcessRun::Outcome::Exited: return "exit status " + std::to_string(run.exit_code);
+    case ProcessRun::Outcome::Killed: return std::string("killed by ") + strsignal(run.signal);
+    case ProcessRun::Outcome::TimedOut: return "stopped after the time allowed";
+    case ProcessRun::Outcome::NotStarted: return run.error;
+    }
+    return {};
+}
+
+Conversion::Result resultOf(const ProcessRun &run, std::uintmax_t text_bytes)
+{
+    switch (run.outcome) {
+    case ProcessRun::Outcome::Exited:
+        if (run.exit_code != 0)
+            return Conversion::Result::Failed;
+        return text_bytes > 0 ? Conversion::Result::Converted : Conversion::Result::Refused;
+    case ProcessRun::Outcome::Killed: return Conversion::Result::Failed;
+    case ProcessRun::Outcome::TimedOut: return Conversion::Result::TimedOut;
+    case ProcessRun::Outcome::NotStarted: return Conversion::Result::NotStarted;
+    }
+    return Conversion::Result::Failed;
 }
 
 } // namespace
@@ -48,16 +63,50 @@ bool isInstalled(const OtherProgram &program)
     return std::system(probe.c_str()) == 0;
 }
 
-std::optional<double> timeConversion(const OtherProgram &program, const std::filesystem::path &rtf_file,
-                                     const std::filesystem::path &work_dir, int timeout_seconds, bool *timed_out)
+ConversionCommand conversionCommand(const OtherProgram &program, const std::filesystem::path &rtf_file,
+                                    const std::filesystem::path &work_dir)
 {
-    std::string command = "timeout " + std::to_string(timeout_seconds) + ' ' + commandLine(program, rtf_file, work_dir)
-                          + " >/dev/null 2>&1";
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    *timed_out = WIFEXITED(status) && WEXITSTATUS(status) == 124;
-    if (status != 0)
-        return std::nullopt;
-    return took.count();
+    const std::string_view name = program.executable;
+    const std::filesystem::path text = work_dir / (rtf_file.stem().string() + ".txt");
+    if (name == "unrtf")
+        return {{"unrtf", "--text", rtf_file.string()}, work_dir / "unrtf.txt", true};
+    if (name == "abiword")
+        return {{"abiword", "--to=txt", "--to-name=" + text.string(), rtf_file.string()}, text, false};
+    return {{"soffice", "--headless", "-env:UserInstallation=file://" + (work_dir / "lo-profile").string(),
+             "--convert-to", "txt:Text", "--outdir", work_dir.string(), rtf_file.string()},
+            text,
+            false};
+}
+
+ConversionCommand toolCommand(const std::filesystem::path &tool, const std::filesystem::path &rtf_file,
+                              const std::filesystem::path &work_dir)
+{
+    return {{tool.string(), "text", rtf_file.string()}, work_dir / "rtf-tool.txt", true};
+}
+
+Conversion runConversion(const ConversionCommand &command, const std::filesystem::path &work_dir,
+                         double timeout_seconds)
+{
+    std::error_code ignored; // absent already is as good as removed
+    std::filesystem::remove(command.text_file, ignored);
+    const std::filesystem::path errors = work_dir / "stderr.txt";
+    const std::filesystem::path out = command.text_on_stdout ? command.text_file : work_dir / "stdout.txt";
+    Conversion conversion;
+    conversion.process = runProcess(command.argv, out, errors, timeout_seconds);
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::file_size(command.text_file, no_size);
+    conversion.text_bytes = no_size ? 0 : size;
+    conversion.result = resultOf(conversion.process, conversion.text_bytes);
+    if (conversion.result != Conversion::Result::Converted) {
+        const std::string said = lastLine(errors);
+        conversion.complaint = howItEnded(conversion.process) + (said.empty() ? "" : ": " + said);
+    }
+    std::filesystem::remove(command.text_file, ignored);
+    return conversion;
+}
+
+Conversion runConversion(const OtherProgram &program, const std::filesystem::path &rtf_file,
+                         const std::filesystem::path &work_dir, double timeout_seconds)
+{
+    return runConversion(conversionCommand(program, rtf_file, work_dir), work_dir, timeout_seconds);
 }

@@ -1,58 +1,14 @@
 #include "sample_rtf.h"
 
+#include "rtf_pieces.h"
+
 #include <random>
 #include <string_view>
-
-namespace {
-
-// Words of Polish prose, already escaped as a writer of code page 1250 does.
-constexpr std::string_view kWords[] = {
-    "Za\\'bf\\'f3\\'b3\\'e6",
-    "g\\'ea\\'9cl\\'b9",
-    "ja\\'9f\\'f1",
-    "edytor",
-    "tekstu",
-    "pi\\'ea\\'e6",
-    "\\'bf\\'f3\\'b3tych",
-    "\\'9fde\\'b3",
-    "w",
-    "i",
-    "na",
-    "kt\\'f3ry",
-    "dokument",
-    "zapisuje",
-    "si\\'ea",
-    "b\\'b3\\'b9d",
-    "\\'9cwiat",
-    "M\\'f3j",
-    "pi\\'eaknie",
-    "d\\'b3ugo",
-    "Polska",
-    "\\'a3\\'f3d\\'9f",
-    "ksi\\'b9\\'bfka",
-    "r\\'f3wnie\\'bf",
-    "szybko",
-    "\\'bcr\\'f3d\\'b3o",
-    "czyta",
-    "okno",
-    "plik",
-};
-
-// Characters outside code page 1250, as \uN with their fallback.
-constexpr std::string_view kUnicode[] = {"\\u1046?", "\\u8364?", "\\u20013?", "\\u-10179?\\u-8704?", "\\u945?"};
-
-// Format changes, each undone later by its partner in kFormatOff.
-constexpr std::string_view kFormatOn[] = {"\\b ", "\\i ", "\\ul ", "\\cf1 ", "\\fs28 ", "\\f1 "};
-constexpr std::string_view kFormatOff[] = {"\\b0 ", "\\i0 ", "\\ulnone ", "\\cf0 ", "\\fs24 ", "\\f0 "};
-
-} // namespace
 
 std::string sampleRtf(std::size_t bytes)
 {
     std::mt19937 random(1250);
-    std::string out =
-        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}{\\f1\\froman\\fcharset238 "
-        "Times New Roman;}}\r\n{\\colortbl ;\\red192\\green0\\blue0;}\r\n\\viewkind4\\uc1\r\n";
+    std::string out(kPolishHeader);
     out.reserve(bytes + 4096);
     int paragraph = 0;
     while (out.size() < bytes) {
