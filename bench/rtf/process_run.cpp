@@ -19,14 +19,15 @@ namespace {
 [[noreturn]] void execInChild(char *const *argv, const char *stdout_file, const char *stderr_file, int report)
 {
     setpgid(0, 0);
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(stdout_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(stderr_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Closed on exec; the copies dup2() makes stay open.
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(stdout_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(stderr_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (in >= 0 && out >= 0 && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2)
         execvp(argv[0], argv);
     const int error = errno;
     ssize_t ignored = write(report, &error, sizeof error);
-    static_cast<void>(ignored); // the parent sees a short report as "not started" anyway
+    static_cast<void>(ignored); // without the report, exit status 127 says the run failed
     _exit(127);
 }
 
