@@ -1,0 +1,251 @@
+// Lists of the list table: what the reader keeps of each level, the list
+// each paragraph names, and the list table the writer writes back, so that
+// other programs number and label the paragraphs as the original made them.
+#include "rtf/document.h"
+#include "rtf/list_format.h"
+#include "rtf/reader.h"
+#include "rtf/writer.h"
+
+#include <QTest>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+class TestLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void levels_data();
+    void levels();
+    void restartAndSharing();
+    void labelFormat();
+    void symbolBullets_data();
+    void symbolBullets();
+    void damagedTables_data();
+    void damagedTables();
+    void documentWithoutLists();
+};
+
+namespace {
+
+rtf::Document read(const std::string &data)
+{
+    rtf::Document document;
+    rtf::read(data, document);
+    return document;
+}
+
+// A file with one list (\ls1) of the given levels' words, whose paragraphs
+// are `body`.
+std::string fileWithList(const std::string &levels, const std::string &body)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+           "{\\*\\listtable{\\list\\listtemplateid7\\listhybrid"
+           + levels
+           + "{\\listname ;}\\listid42}}"
+             "{\\*\\listoverridetable{\\listoverride\\listid42\\listoverridecount0\\ls1}}"
+           + body + "}";
+}
+
+const rtf::ListLevel &levelOf(const rtf::Paragraph &paragraph)
+{
+    return (*paragraph.format.list).definition->levels.at(std::size_t(paragraph.format.list_level));
+}
+
+} // namespace
+
+// Each kind of list keeps how its label is made, and comes back the same
+// after a write; the written file names the list on each paragraph.
+void TestLists::levels_data()
+{
+    QTest::addColumn<QByteArray>("levels");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("numbers");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray decimal = "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+                               "\\fi-360\\li720}";
+    QTest::newRow("bullet") << QByteArray("{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ;}{\\levelnumbers;}"
+                                          "\\fi-360\\li720}")
+                            << 0 << 23 << u"\u2022"_s << QByteArray() << 1
+                            << QByteArray("\\levelnfc23\\levelnfcn23\\leveljc0\\leveljcn0\\levelfollow0"
+                                          "\\levelstartat1{\\leveltext\\'01\\u8226?;}{\\levelnumbers;}");
+    QTest::newRow("decimal") << decimal << 0 << 0 << u"\x00."_s << QByteArray("\x01", 1) << 1
+                             << QByteArray("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}");
+    QTest::newRow("lower letters from c, in parentheses")
+        << QByteArray("{\\listlevel\\levelnfc4\\levelstartat3{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}}") << 0
+        << 4 << u"(\x00)"_s << QByteArray("\x02", 1) << 3
+        << QByteArray("\\levelnfc4\\levelnfcn4\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat3"
+                      "{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}");
+    QTest::newRow("upper roman, right aligned")
+        << QByteArray(
+               "{\\listlevel\\levelnfc1\\leveljc2\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}")
+        << 0 << 1 << u"\x00."_s << QByteArray("\x01", 1) << 1 << QByteArray("\\levelnfc1\\levelnfcn1\\leveljc2");
+    QTest::newRow("nested, with the numbers of both levels")
+        << decimal
+               + "{\\listlevel\\levelnfc0\\levelstartat1\\levellegal{\\leveltext\\'04\\'00.\\'01.;}"
+                 "{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}"
+        << 1 << 0 << u"\x00.\x01."_s << QByteArray("\x01\x03", 2) << 1
+        << QByteArray("\\levellegal{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}");
+}
+
+void TestLists::levels()
+{
+    QFETCH(QByteArray, levels);
+    QFETCH(int, level);
+    QFETCH(int, style);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, numbers);
+    QFETCH(int, start);
+    QFETCH(QByteArray, written);
+    const std::string body = "\\pard\\ls1\\ilvl" + std::to_string(level) + "{\\listtext 1.\\tab}one\\par two}";
+    const rtf::Document document = read(fileWithList(levels.toStdString(), body));
+    QCOMPARE(document.paragraphs().size(), 2u);
+    const rtf::Paragraph &item = document.paragraphs()[0];
+    QVERIFY(item.format.list);
+    QCOMPARE(item.format.list_level, level);
+    QCOMPARE(item.format.list_label_tabs, 1);
+    const rtf::ListLevel &kept = levelOf(item);
+    QCOMPARE(kept.number_style, style);
+    QCOMPARE(QString::fromStdU16String(kept.text), text);
+    QCOMPARE(QByteArray::fromStdString(kept.numbers), numbers);
+    QCOMPARE(kept.start_at, start);
+    // The paragraph after \par keeps its list: only \pard ends it.
+    QVERIFY(document.paragraphs()[1].format.list);
+
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find(written.toStdString()) != std::string::npos, out.c_str());
+    QVERIFY2(out.find("{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}")
+                 != std::string::npos,
+             out.c_str());
+    const std::string words = level == 0 ? "\\ls1{\\listtext" : "\\ls1\\ilvl1{\\listtext";
+    QVERIFY2(out.find(words) != std::string::npos, out.c_str());
+    QVERIFY(read(out) == document);
+}
+
+// Paragraphs of one \ls share one description; two \ls are two lists, each
+// numbered from its start, also when both come from one definition.
+void TestLists::restartAndSharing()
+{
+    const std::string file = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+                             "{\\levelnumbers\\'01;}}\\listid5}}{\\*\\listoverridetable"
+                             "{\\listoverride\\listid5\\ls1}{\\listoverride\\listid5\\ls2}}"
+                             "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2 c\\par\\pard d}";
+    const rtf::Document document = read(file);
+    const auto &paragraphs = document.paragraphs();
+    QCOMPARE(paragraphs.size(), 4u);
+    QCOMPARE(paragraphs[0].format.list.get(), paragraphs[1].format.list.get());
+    QVERIFY(paragraphs[2].format.list.get() != paragraphs[0].format.list.get());
+    QCOMPARE((*paragraphs[2].format.list).definition.get(), (*paragraphs[0].format.list).definition.get());
+    QVERIFY(!paragraphs[3].format.list);
+
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find("{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+                      "{\\listoverride\\listid1\\listoverridecount0\\ls2}")
+                 != std::string::npos,
+             out.c_str());
+    QCOMPARE(out.find("\\listid2"), std::string::npos);
+    QVERIFY(out.find("\\pard\\ls2 c") != std::string::npos);
+    const rtf::Document back = read(out);
+    QVERIFY(back == document);
+    QVERIFY(back.paragraphs()[2].format.list.get() != back.paragraphs()[0].format.list.get());
+}
+
+// A label's font, size and style are its level's over the default paragraph
+// style's; the style's font is written in a style sheet of the file's, as
+// other programs draw a label in it where they drop a symbol font.
+void TestLists::labelFormat()
+{
+    const std::string file = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2 Calibri;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\f2\\fs22 Normal;}}"
+                             "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}"
+                             "{\\levelnumbers;}\\f1\\b\\cf1}{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}"
+                             "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                             "\\pard\\ls1\\f0 a\\par\\pard\\ls1\\ilvl1\\f0 b}";
+    const rtf::Document document = read(file);
+    const rtf::ListLevel &bullet = levelOf(document.paragraphs()[0]);
+    QCOMPARE(bullet.font_name, "Symbol");
+    QCOMPARE(bullet.charset, 2);
+    QCOMPARE(bullet.size_half_points, 22);
+    QVERIFY(bullet.bold);
+    QVERIFY(bullet.color == rtf::Color::rgb(255, 0, 0));
+    const rtf::ListLevel &number = levelOf(document.paragraphs()[1]);
+    QCOMPARE(number.font_name, "Calibri");
+    QVERIFY(!number.bold);
+
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find("{\\f2\\fnil\\fcharset2 Symbol;}") != std::string::npos, out.c_str());
+    QVERIFY2(out.find("{\\stylesheet{\\f1 Normal;}}") != std::string::npos, out.c_str());
+    QVERIFY2(out.find("{\\levelnumbers;}\\f2\\fs22\\b\\cf1") != std::string::npos, out.c_str());
+    QVERIFY(read(out) == document);
+}
+
+// Other programs read a symbol font's bullet given as a byte as windows-1252
+// and one given as \uN as that unit: the level keeps which it is.
+void TestLists::symbolBullets_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("byte") << QByteArray("\\'01\\'b7") << u"\u00B7"_s;
+    QTest::newRow("ASCII letter") << QByteArray("\\'01o") << u"o"_s;
+    QTest::newRow("private use unit") << QByteArray("\\'01\\u-3913 ?") << u"\uF0B7"_s;
+}
+
+void TestLists::symbolBullets()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, kept);
+    const std::string levels =
+        "{\\listlevel\\levelnfc23{\\leveltext " + text.toStdString() + ";}{\\levelnumbers;}\\f1}";
+    const rtf::Document document = read(fileWithList(levels, "\\pard\\ls1 a}"));
+    QCOMPARE(QString::fromStdU16String(levelOf(document.paragraphs()[0]).text), kept);
+    QVERIFY(read(rtf::write(document)) == document);
+}
+
+// Damaged tables lose what is damaged, never the text.
+void TestLists::damagedTables_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("an override of no list")
+        << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid9\\ls1}}\\pard\\ls1 text}") << false;
+    QTest::newRow("a paragraph of no override")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel}\\listid1}}\\pard\\ls3 text}") << false;
+    QTest::newRow("a level text longer than its text")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'09x;}}\\listid1}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 text}")
+        << true;
+    QTest::newRow("a level past the list's levels")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel}\\listid1}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\ilvl7 text}")
+        << true;
+    QTest::newRow("table groups in the body are skipped")
+        << QByteArray("{\\rtf1 {\\listlevel{\\leveltext hidden;}}{\\list hidden}text}") << false;
+}
+
+void TestLists::damagedTables()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, listed);
+    const rtf::Document document = read(file.toStdString());
+    QCOMPARE(QString::fromStdU16String(document.plainText()), u"text"_s);
+    QCOMPARE(bool(document.paragraphs().back().format.list), listed);
+    const rtf::Document back = read(rtf::write(document));
+    QCOMPARE(QString::fromStdU16String(back.plainText()), u"text"_s);
+    QVERIFY(back == document);
+}
+
+// A document without lists is written with no list table and no style sheet.
+void TestLists::documentWithoutLists()
+{
+    const std::string out =
+        rtf::write(read("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\f0 Normal;}}\\pard\\f0 a\\par b}"));
+    QCOMPARE(QString::fromStdString(out), u"{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n"
+                                          "{\\colortbl ;}\r\n\\uc1\r\n\\pard\\f0 a\\par\r\n\\pard b}\r\n"_s);
+}
+
+QTEST_GUILESS_MAIN(TestLists)
+#include "test_lists.moc"
