@@ -39,6 +39,11 @@ void DocumentBuilder::useFormat(const rtf::CharFormat &format)
     CachedFormat &slot = cache_[cache_used_ < cache_.size() ? cache_used_++ : cache_next_++ % cache_.size()];
     slot.rtf = format;
     slot.qt = text_formats::toQt(format);
+    slot.symbols = symbol_bullets::fontOf(format.font_name);
+    if (slot.symbols != symbol_bullets::Font::None) {
+        slot.qt_shown_bullets = slot.qt;
+        slot.qt_shown_bullets.setProperty(text_formats::kShownBulletsProperty, int(slot.symbols));
+    }
     current_ = &slot;
 }
 
@@ -55,6 +60,13 @@ void DocumentBuilder::text(std::u16string_view text, const rtf::CharFormat &form
     if (text.empty())
         return;
     useFormat(format);
+    if (current_->symbols != symbol_bullets::Font::None) {
+        if (const QString shown = symbol_bullets::shown(text, current_->symbols); !shown.isEmpty()) {
+            flushText();
+            cursor_.insertText(shown, current_->qt_shown_bullets);
+            return;
+        }
+    }
     pending_.append(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
     if (pending_.size() >= kPendingLimit)
         flushText();

@@ -2,6 +2,7 @@
 // editor.
 #pragma once
 
+#include "editor/symbol_bullets.h"
 #include "rtf/sink.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ private:
     struct CachedFormat {
         rtf::CharFormat rtf;
         QTextCharFormat qt;
+        symbol_bullets::Font symbols;     // the symbol font whose bullets the run may hold
+        QTextCharFormat qt_shown_bullets; // qt, for text whose bullets are shown as look-alikes
     };
 
     // Makes `format` the format of the text gathered from now on.

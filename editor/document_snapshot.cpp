@@ -20,9 +20,10 @@ constexpr int kWholeTextShare = 16;
 // numbers the results in the order they are met.
 class FormatTable {
 public:
-    FormatTable(const QTextDocument &document, std::vector<rtf::CharFormat> &chars, std::vector<rtf::ParaFormat> &paras)
+    FormatTable(const QTextDocument &document, std::vector<rtf::CharFormat> &chars,
+                std::vector<symbol_bullets::Font> &bullets, std::vector<rtf::ParaFormat> &paras)
         : font_(document.defaultFont()), color_(defaultTextColor(document)), charset_(defaultCharset(document)),
-          chars_(chars), paras_(paras)
+          chars_(chars), bullets_(bullets), paras_(paras)
     {
     }
 
@@ -32,6 +33,7 @@ public:
         std::uint32_t &id = slotFor(char_ids_, index);
         if (id == 0) {
             chars_.push_back(withDefaults(text_formats::fromQt(format, font_), format));
+            bullets_.push_back(symbol_bullets::Font(format.intProperty(text_formats::kShownBulletsProperty)));
             id = std::uint32_t(chars_.size());
         }
         return id - 1;
@@ -72,6 +74,7 @@ private:
     QColor color_; // invalid for the automatic colour
     int charset_;
     std::vector<rtf::CharFormat> &chars_;
+    std::vector<symbol_bullets::Font> &bullets_;
     std::vector<rtf::ParaFormat> &paras_;
     std::vector<std::uint32_t> char_ids_;
     std::vector<std::uint32_t> para_ids_;
@@ -155,7 +158,7 @@ void DocumentSnapshot::takeText(const QTextDocument &document, int start, int en
 
 void DocumentSnapshot::takeFormats(const QTextDocument &document, int start, int end)
 {
-    FormatTable formats(document, char_formats_, para_formats_);
+    FormatTable formats(document, char_formats_, char_bullets_, para_formats_);
     const QList<QTextFormat> all = document.allFormats();
     const int only = onlyCharFormat(all);
     if (only >= 0)
@@ -197,10 +200,13 @@ void DocumentSnapshot::replay(rtf::Sink &sink) const
     std::size_t from = 0;
     for (const CharRun &run : char_runs_) {
         const rtf::CharFormat &format = char_formats_[run.format];
+        const symbol_bullets::Font bullets = char_bullets_[run.format];
         const std::u16string_view in_run = text.substr(0, std::size_t(run.end));
         while (from < in_run.size()) {
             const std::size_t at = findBreak(in_run, from);
-            if (at > from)
+            if (at > from && bullets != symbol_bullets::Font::None)
+                sink.text(symbol_bullets::saved(in_run.substr(from, at - from), bullets), format);
+            else if (at > from)
                 sink.text(in_run.substr(from, at - from), format);
             if (at == in_run.size())
                 break;

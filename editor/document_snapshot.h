@@ -4,6 +4,7 @@
 // clipboard keeps of a copy, and what a save writes from.
 #pragma once
 
+#include "editor/symbol_bullets.h"
 #include "rtf/format.h"
 #include "rtf/sink.h"
 
@@ -54,6 +55,9 @@ private:
     std::vector<CharRun> char_runs_;
     std::vector<ParaRun> para_runs_; // every paragraph the range touches
     std::vector<rtf::CharFormat> char_formats_;
+    // For each of char_formats_, the symbol font whose bullets its text
+    // holds as look-alikes, to be replayed as the font's own characters.
+    std::vector<symbol_bullets::Font> char_bullets_;
     std::vector<rtf::ParaFormat> para_formats_;
     bool starts_paragraph_ = false; // the range starts where its first paragraph does
 };

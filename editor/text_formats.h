@@ -37,6 +37,9 @@ inline constexpr int kHangingTabProperty = QTextFormat::UserProperty + 4;
 // the paragraph's level in it.
 inline constexpr int kListProperty = QTextFormat::UserProperty + 5;
 inline constexpr int kListLevelProperty = QTextFormat::UserProperty + 6;
+// The property of a run whose symbol font's bullets are held as their
+// look-alikes (symbol_bullets::shown()): the font, a symbol_bullets::Font.
+inline constexpr int kShownBulletsProperty = QTextFormat::UserProperty + 7;
 
 QTextCharFormat toQt(const rtf::CharFormat &format);
 QTextBlockFormat toQt(const rtf::ParaFormat &format);
