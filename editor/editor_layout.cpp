@@ -23,6 +23,12 @@ constexpr qreal kUnitsPerPixel = 64;
 constexpr int kLaidOutAtOnce = 64;
 // How long one step of the background pass may hold up the event loop.
 constexpr qint64 kStepNanoseconds = 5'000'000;
+// How far from what was drawn last the background pass lays out, in
+// heights of the paint device: a page or two of scrolling either way.
+constexpr qreal kScreensAround = 2;
+// The paragraphs that keep their lines: more than any screen shows, with
+// the screens around it.
+constexpr int kKeptLaidOut = 2048;
 
 std::int64_t toUnits(qreal pixels) { return std::llround(pixels * kUnitsPerPixel); }
 qreal toPixels(std::int64_t units) { return qreal(units) / kUnitsPerPixel; }
@@ -41,7 +47,7 @@ qreal spaceAbove(const QTextBlock &block)
 
 } // namespace
 
-EditorLayout::EditorLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
+EditorLayout::EditorLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document), recent_(kKeptLaidOut)
 {
     size_report_.setSingleShot(true);
     size_report_.setInterval(0);
@@ -168,14 +174,25 @@ void EditorLayout::draw(QPainter *painter, const PaintContext &context)
         return;
     std::int64_t top = heights_.top(number);
     const std::int64_t bottom = toUnits(clip.bottom() - margin);
+    bool moved = false;
     for (QTextBlock block = document()->findBlockByNumber(number); block.isValid() && top <= bottom;
          block = block.next(), ++number) {
+        const std::int64_t estimate = heights_.height(number);
         ensureLaidOut(block, number);
-        if (ParagraphPieces::needed(block))
+        if (ParagraphPieces::needed(block)) {
             drawPieces(painter, context, clip, block, number);
-        else
+        } else {
+            moved = moved || heights_.height(number) != estimate;
             drawBlock(painter, context, block);
+        }
         top = heights_.top(number + 1);
+    }
+    // What lies below the clip moved with the paragraphs laid out in it.
+    if (moved)
+        emit update(QRectF(0, clip.bottom(), INT_MAX, INT_MAX));
+    if (clip != viewed_) {
+        viewed_ = clip;
+        background_.start();
     }
 }
 
@@ -292,10 +309,9 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
 {
     const int first_number = first.blockNumber();
     const auto begin = exact_.begin() + first_number;
-    estimated_ -= int(std::count(begin, begin + old_count, false));
     exact_.erase(begin, begin + old_count);
     exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
-    estimated_ += new_count;
+    recent_.splice(first_number, old_count, new_count);
     if (old_count != new_count)
         heights_.splice(first_number, old_count, new_count, 0);
     int number = first_number;
@@ -307,9 +323,7 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
         else
             heights_.set(number, estimate(block));
     }
-    background_from_ = std::min(background_from_, first_number);
-    if (estimated_ > 0)
-        background_.start();
+    background_.start();
 }
 
 // Within an edit block (QTextEdit's setPlainText selects the new text in
@@ -323,7 +337,7 @@ void EditorLayout::keepUpWithDocument() const
 }
 
 // Every paragraph gets an estimate; the ones shown are laid out as they are
-// drawn, the others by the background pass.
+// drawn, the ones near them by the background pass.
 void EditorLayout::relayoutAll()
 {
     width_ = pageWidth();
@@ -339,8 +353,7 @@ void EditorLayout::relayoutAll()
     }
     heights_.assign(std::move(heights));
     exact_.assign(std::size_t(heights_.size()), false);
-    estimated_ = heights_.size();
-    background_from_ = 0;
+    recent_.clear();
     background_.start();
 }
 
@@ -387,11 +400,7 @@ bool EditorLayout::syncPieces(const QTextBlock &block, int number, ParagraphPiec
         heights_.set(number, height);
         reportSizeLater();
     }
-    const bool exact = pieces.isComplete();
-    if (exact != exact_[std::size_t(number)]) {
-        exact_[std::size_t(number)] = exact;
-        estimated_ += exact ? -1 : 1;
-    }
+    exact_[std::size_t(number)] = pieces.isComplete();
     widest_ = std::max(widest_, pieces.widest());
     return changed;
 }
@@ -414,17 +423,26 @@ std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) co
         syncPieces(block, number, pieces);
         return heights_.height(number);
     }
-    if (!exact_[std::size_t(number)]) {
+    // A paragraph that lost its lines is laid out again; its height stays.
+    if (!exact_[std::size_t(number)] || block.layout()->lineCount() == 0) {
         const std::int64_t height = layOut(block);
         if (height != heights_.height(number)) {
             heights_.set(number, height);
             reportSizeLater();
         }
         exact_[std::size_t(number)] = true;
-        --estimated_;
     }
+    keepLines(number);
     place(block, number);
     return heights_.height(number);
+}
+
+// Paragraph `number` has been used: it keeps its lines, and the paragraphs
+// used least recently lose theirs.
+void EditorLayout::keepLines(int number) const
+{
+    for (const int dropped : recent_.use(number))
+        document()->findBlockByNumber(dropped).clearLayout();
 }
 
 // The paragraphs shown above a paragraph that the view scrolls to are laid
@@ -472,48 +490,55 @@ void EditorLayout::reportSizeLater() const
         size_report_.start();
 }
 
-// Lays out paragraphs in order for a few milliseconds at a time, until no
-// height is an estimate.
+// Lays out the paragraphs within kScreensAround screens of what was drawn
+// last, for a few milliseconds at a time, until none there is an estimate.
+// A run of them above the view stops where the view begins, so that the
+// change of height it reports lies all above the view.
 void EditorLayout::layOutInBackground()
 {
     keepUpWithDocument();
+    if (!viewed_.isValid() || heights_.size() == 0)
+        return;
+    const qreal margin = document()->documentMargin();
+    const qreal around = kScreensAround * (paintDevice() ? paintDevice()->height() : 0);
+    const int view = heights_.at(toUnits(viewed_.top() - margin));
+    const int last = heights_.at(toUnits(viewed_.bottom() - margin + around));
+    QTextBlock block;
+    int number = firstAroundView(heights_.at(toUnits(viewed_.top() - margin - around)), last, block);
+    if (number < 0)
+        return;
+    const int stop = number < view ? view : last + 1;
     QElapsedTimer clock;
     clock.start();
-    int number = background_from_;
-    while (number < heights_.size() && exact_[std::size_t(number)])
-        ++number;
     std::int64_t change = 0;
     int end = number;
-    qreal shift_at = -1; // set where a long paragraph is left partly laid out
-    for (QTextBlock block = document()->findBlockByNumber(number);
-         block.isValid() && number < heights_.size() && clock.nsecsElapsed() < kStepNanoseconds;
+    for (; block.isValid() && number < stop && clock.nsecsElapsed() < kStepNanoseconds;
          block = block.next(), ++number) {
-        if (exact_[std::size_t(number)])
+        if (exact_[std::size_t(number)] || ParagraphPieces::needed(block))
             continue;
         const std::int64_t before = heights_.height(number);
-        if (ParagraphPieces::needed(block)) {
-            ParagraphPieces &pieces = piecesOf(block);
-            const qreal old_top = toPixels(heights_.top(number) - change) + spaceAbove(block);
-            const qreal bottom_in_paragraph = pieces.layOutFor(block, clock, kStepNanoseconds).first;
-            syncPieces(block, number, pieces);
-            shift_at = pieces.isComplete() ? -1 : document()->documentMargin() + old_top + bottom_in_paragraph;
-        } else {
-            ensureLaidOut(block, number);
-        }
+        ensureLaidOut(block, number);
         change += heights_.height(number) - before;
         end = number + 1;
-        if (shift_at >= 0)
-            break; // the rest of this paragraph at the next step
     }
-    background_from_ = number;
-    size_report_.stop();
-    reported_ = documentSize();
-    emit documentSizeChanged(reported_);
-    if (change != 0) {
-        const qreal old_bottom =
-            shift_at >= 0 ? shift_at : document()->documentMargin() + toPixels(heights_.top(end) - change);
-        emit shiftedAbove(old_bottom, toPixels(change));
+    reportSizeNow();
+    if (change != 0 && end <= view) {
+        // A view that follows keeps what it shows; so does the next step.
+        viewed_.translate(0, toPixels(change));
+        emit shiftedAbove(margin + toPixels(heights_.top(end) - change), toPixels(change));
     }
-    if (estimated_ > 0)
-        background_.start();
+    background_.start();
+}
+
+// The first paragraph from `from` to `to` whose height is an estimate, with
+// `block` set to it; -1 when there is none. A long paragraph is left out: it
+// lays out the pieces that are drawn or asked about.
+int EditorLayout::firstAroundView(int from, int to, QTextBlock &block) const
+{
+    block = document()->findBlockByNumber(from);
+    for (int number = from; number <= to && block.isValid(); ++number, block = block.next()) {
+        if (!exact_[std::size_t(number)] && !ParagraphPieces::needed(block))
+            return number;
+    }
+    return -1;
 }

@@ -1,18 +1,25 @@
 // The editor's document layout: paragraphs one below the other, each laid
 // out only when it is shown, asked about (the caret, a click, a line up or
-// down) or reached by a pass in the background.
+// down) or lies near the view.
 //
 // Qt's own document layout places every paragraph at an absolute height and
 // moves all paragraphs after an edit, and it lays out everything before a
 // paragraph to find where that paragraph is: typing took time in proportion
 // to the text after the caret, and a jump to the end of a document that was
 // just opened laid the whole document out at once. Here a paragraph not yet
-// laid out counts with an estimated height, and the heights sit in a
-// HeightIndex, so that an edit, a jump and a lookup of the paragraph at a
-// height all cost O(log n). Until the background pass is through, the
-// document's height (and the scroll bar) is partly estimated; the pass
-// reports every change of height above a point through shiftedAbove(), so
-// that a view can keep what it shows in place.
+// laid out counts with an estimated height (its characters at the default
+// font's average advance, in lines of the page width), and the heights sit
+// in a HeightIndex, so that an edit, a jump and a lookup of the paragraph at
+// a height all cost O(log n). The document's height (and the scroll bar) is
+// partly estimated for as long as the document is open.
+//
+// A pass in the background lays out the paragraphs within a few screens of
+// what was drawn last, so that scrolling on meets paragraphs whose heights
+// are known; it reports every change of height above the view through
+// shiftedAbove(), so that a view can keep what it shows in place, and it
+// stops when they are all laid out. A paragraph keeps its lines only while
+// it is among the most recently used (RecentParagraphs); the others keep
+// their height, and are laid out again when they are used again.
 //
 // What it draws: the text with its character formats, paragraph alignment,
 // left and right indents, first-line indent, space before and after (the
@@ -21,11 +28,13 @@
 // ParagraphPieces::pieceLength() is laid out in pieces (see
 // paragraph_pieces.h): Qt's own text layout of such a paragraph, and so
 // QTextEdit::cursorRect() and QTextCursor's moves by line or character that
-// rely on it, are never used there; caretRect() answers in its place. Tables, lists, floating frames and page breaks
-// are not laid out; the editor never makes them.
+// rely on it, are never used there; caretRect() answers in its place. Tables,
+// lists, floating frames and page breaks are not laid out; the editor never
+// makes them.
 #pragma once
 
 #include "editor/height_index.h"
+#include "editor/recent_paragraphs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
@@ -57,13 +66,15 @@ public:
     // Tells the document's current size at once, not when control is back
     // in the event loop.
     void reportSizeNow();
-    // Whether every paragraph is laid out (no height is an estimate).
-    bool isComplete() const { return estimated_ == 0; }
+    // Whether the background pass has paragraphs near the view left to lay
+    // out.
+    bool hasBackgroundWork() const { return background_.isActive(); }
 
 signals:
     // The background pass changed the heights of paragraphs that all ended
-    // above `y` (in the coordinates before the change) by `delta` pixels in
-    // all; documentSizeChanged has been emitted already.
+    // above `y` (in the coordinates before the change), which lies above
+    // the view, by `delta` pixels in all; documentSizeChanged has been
+    // emitted already.
     void shiftedAbove(qreal y, qreal delta);
 
 protected:
@@ -85,10 +96,12 @@ private:
     QRectF textRect(const QTextBlock &block, int number) const;
     void relayoutAll();
     void layOutInBackground();
+    int firstAroundView(int from, int to, QTextBlock &block) const;
     // Lays `block` (number `number`) out when its height is an estimate and
     // places it at its current height; returns its height in 1/64 pixel.
     std::int64_t ensureLaidOut(const QTextBlock &block, int number) const;
     std::int64_t layOut(const QTextBlock &block) const;
+    void keepLines(int number) const;
     std::int64_t estimate(const QTextBlock &block) const;
     void layOutScreenAbove(QTextBlock block, int number) const;
     void place(const QTextBlock &block, int number) const;
@@ -104,14 +117,14 @@ private:
     // Laying out happens inside the const queries that ask for it.
     mutable HeightIndex heights_;     // per paragraph, 1/64 pixel
     mutable std::vector<bool> exact_; // per paragraph: laid out, not estimated
-    mutable int estimated_ = 0;       // paragraphs whose height is an estimate
+    mutable RecentParagraphs recent_; // the paragraphs that keep their lines
+    mutable QRectF viewed_;           // the last rectangle drawn; none before the first
     mutable qreal widest_ = 0;        // the widest line laid out, in pixels
     mutable qreal line_estimate_ = 0; // pixels, one line of the default font
     mutable qreal char_estimate_ = 0; // pixels, its average character
     mutable QSizeF reported_;         // the size last given by documentSizeChanged
     mutable QTimer size_report_;
     QTimer background_;
-    int background_from_ = 0; // no estimate lies before this paragraph
-    qreal width_ = -1;        // the page width the heights were made for
+    qreal width_ = -1; // the page width the heights were made for
     int cursor_width_ = 1;
 };

@@ -52,7 +52,12 @@ LineSettings LineSettings::of(const QTextDocument &document, const QTextBlock &b
     settings.left = format.leftMargin() + format.indent() * document.indentWidth();
     settings.right = format.rightMargin();
     settings.width = page > 0 ? page - 2 * margin - settings.left - settings.right : kUnbounded;
-    settings.text_indent = format.textIndent();
+    // A first line indented to the left of the paragraph starts no further
+    // left than the page's margin, as word processors draw it: a heading
+    // written with a negative first-line indent and no left indent is not
+    // cut at the page's edge, and a hanging indent keeps its first line at
+    // the margin.
+    settings.text_indent = std::max(format.textIndent(), std::min<qreal>(0, -settings.left));
     return settings;
 }
 

@@ -1,17 +1,22 @@
 // Times what a user waits for in the main window on large documents of
 // every shape (see bench/support/document_shapes.h), each opened through
 // the Open command's path (Lines->LoadFromFile): the open until the text is
-// drawn; then, right after it and again after the background layout, one
-// character typed at the top, the middle and the end, Enter at the top,
-// Backspace in the middle, Right, Down and End in the middle, Page Down,
-// Ctrl+End and the scroll bar dragged to the bottom, each the median and
-// the worst of --runs tries, timed until its events and the repaint are
-// handled; the background layout's time and longest step; Select All +
-// Copy; the process's peak memory. A bare QPlainTextEdit over the same
-// text types beside it with --peer.
+// drawn; the background layout that follows, its time, the processor time
+// it takes and its longest step; the memory the open and the background
+// layout take at their peak, above what the process held before (the
+// editor emptied), in all and a character; then, after the background
+// layout and again right after a second open, one character typed at the
+// top, the middle and the end, Enter at the top, Backspace in the middle,
+// Right, Down and End in the middle, Page Down, Ctrl+End and the scroll bar
+// dragged to the bottom, each the median and the worst of --runs tries,
+// timed until its events and the repaint are handled; Select All + Copy;
+// the process's peak memory. A bare QPlainTextEdit over the same text types
+// beside it with --peer.
 //
 // Left out: the Open dialog itself and the program's start (bench/open
-// times whole programs from their launch).
+// times whole programs from their launch). The memory is the resident set
+// of Linux (the peak is reset through /proc/self/clear_refs), so it counts
+// what the allocator keeps of memory freed, and nothing swapped out.
 //
 // Goals: every keystroke, scroll and jump under 16 ms at every size and
 // shape; Select All + Copy of 50 MB under 0.3 s.
@@ -40,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -92,6 +98,38 @@ long peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A line of /proc/self/status, in bytes ("VmRSS", "VmHWM").
+double statusBytes(const char *name)
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() * 1024;
+    qFatal("no %s in /proc/self/status", name);
+}
+
+// The memory the process holds now, with its peak reset to it.
+double residentNow()
+{
+    malloc_trim(0);
+    QFile clear(u"/proc/self/clear_refs"_qs);
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak memory through /proc/self/clear_refs");
+    clear.close();
+    return statusBytes("VmRSS");
+}
+
 class Bench {
 public:
     Bench(int runs, bool peer, bool wrap, bool keys) : runs_(runs), peer_(peer), keys_(keys)
@@ -114,21 +152,30 @@ public:
             qFatal("cannot write %s", qPrintable(path));
         file.close();
 
+        form_->RichEdit1->Lines()->Clear();
+        QApplication::processEvents();
+        const double before = residentNow();
         const double open = msOf([&] {
             load(path);
             editor_->viewport()->repaint();
         });
-        const int length = int(form_->RichEdit1->Text().size());
+        const int length = editor_->document()->characterCount() - 1;
         std::printf("%s, %g MB (%d characters)\n", shape.what, megabytes, length);
         std::printf("  Open until drawn                      %9.1f ms\n", open);
         if (keys_) {
-            actions("right after Open");
-            load(path);
             double longest_step = 0;
+            const double processor = processorSeconds();
             const double background = msOf([&] { longest_step = waitForLayout(); });
-            std::printf("  background layout after Open          %9.1f ms   (longest step %.1f ms)\n", background,
-                        longest_step);
+            std::printf(
+                "  background layout after Open          %9.1f ms   (%.2f s of processor, longest step %.1f ms)\n",
+                background, processorSeconds() - processor, longest_step);
+            const double peak = statusBytes("VmHWM") - before;
+            std::printf("  memory of the open and background     %9.1f MB   (%.2f bytes a character)\n", peak / 1e6,
+                        peak / length);
             actions("after the background layout");
+            load(path);
+            editor_->viewport()->repaint();
+            actions("right after a second Open");
         }
         const double copy = msOf([&] {
             form_->RichEdit1->SelectAll();
@@ -180,15 +227,15 @@ private:
                                              [&] { editor_->verticalScrollBar()->setValue(0); }));
     }
 
-    // Runs the event loop until every paragraph is laid out; returns the
-    // longest single pass in ms.
+    // Runs the event loop until the layout has no background work left;
+    // returns the longest single pass in ms.
     double waitForLayout()
     {
         const auto *layout = qobject_cast<const EditorLayout *>(editor_->document()->documentLayout());
         double longest = 0;
         QElapsedTimer total;
         total.start();
-        while (layout && !layout->isComplete() && total.elapsed() < 600'000) {
+        while (layout && layout->hasBackgroundWork() && total.elapsed() < 600'000) {
             QElapsedTimer step;
             step.start();
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -12,6 +12,7 @@
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "bench/support/polish_lines.h"
+#include "editor/editor_layout.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
 #include "vcl/internal/form_window.h"
@@ -25,9 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,13 +113,14 @@ public:
         form_->Znajd1->Click();
         dialog()->findChild<QLineEdit *>()->setText(kNeedle);
 
-        // Right after loading, a press waits for the editor to lay out the
-        // whole document, since the match it scrolls to lies at the end.
+        // Right after loading, a press lays out the paragraphs it scrolls
+        // to, at the very end.
         const double loading = msOf([&] { load(path); });
         const double index = msOf([&] { form_->RichEdit1->Text(); });
         const double first = msOf([&] { pressAndCheck(); });
 
-        // Given time, the editor lays the document out in the background.
+        // Given time, the editor lays out what is near the view in the
+        // background.
         load(path);
         int longest_step = 0;
         const double layout = msOf([&] { longest_step = waitForLayout(); });
@@ -153,14 +153,14 @@ private:
 
     void load(const QString &path) { form_->RichEdit1->Lines()->LoadFromFile(path.toStdU16String()); }
 
-    // Runs the event loop until the editor has laid out the last paragraph
-    // (it lays the document out in order, a step at each pass of the loop);
-    // returns the longest single pass in ms.
+    // Runs the event loop until the editor's layout has no background work
+    // left (a step at each pass of the loop); returns the longest single
+    // pass in ms.
     int waitForLayout()
     {
-        const QTextBlock last = editor_->document()->lastBlock();
+        const auto *layout = qobject_cast<const EditorLayout *>(editor_->document()->documentLayout());
         int longest = 0;
-        while (last.layout()->lineCount() == 0) {
+        while (layout && layout->hasBackgroundWork()) {
             QElapsedTimer step;
             step.start();
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);

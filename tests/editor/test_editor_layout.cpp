@@ -1,13 +1,17 @@
 // The editor's document layout places paragraphs and lines exactly where
-// Qt's own layout places them, before and after edits, answers hit tests as
-// Qt's does, and in the editor widget keeps the caret in view while a large
-// document is laid out in the background after a jump to its end.
+// Qt's own layout places them, before and after edits and after paragraphs
+// lost their lines and were laid out again, answers hit tests and caret
+// rectangles as Qt's does, keeps a first line indented to the left inside
+// the page, and in the editor widget keeps the caret and what is shown in
+// place while paragraphs near the view are laid out in the background after
+// a jump.
 #include "editor/editor_layout.h"
 #include "editor/rich_edit_widget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -113,6 +117,55 @@ void compareLayouts(QTextDocument &ours, QTextDocument &qt)
              qPrintable(u"height %1 instead of %2"_qs.arg(ours.size().height()).arg(qt.size().height())));
 }
 
+// The caret's rectangle at `position` as Qt's own layout has it.
+QRectF qtCaretRect(const QTextDocument &document, int position, int width)
+{
+    const QTextBlock block = document.findBlock(position);
+    const QTextLayout &layout = *block.layout();
+    const QPointF at = document.documentLayout()->blockBoundingRect(block).topLeft();
+    const QTextLine line = layout.lineForTextPosition(position - block.position());
+    return {at + QPointF(line.cursorToX(position - block.position()), line.y()), QSizeF(width, line.height())};
+}
+
+// Caret rectangles and hit tests at them in paragraphs `from` to `to` of
+// `ours` are those of Qt's layout of `qt`.
+void compareCarets(QTextDocument &ours, QTextDocument &qt, int from, int to)
+{
+    auto &layout = *qobject_cast<EditorLayout *>(ours.documentLayout());
+    for (QTextBlock block = ours.findBlockByNumber(from); block.isValid() && block.blockNumber() <= to;
+         block = block.next()) {
+        for (int position = block.position(); position < block.position() + block.length(); position += 5) {
+            const QRectF caret = layout.caretRect(position);
+            if (!sameRect(caret, qtCaretRect(qt, position, layout.cursorWidth())))
+                QFAIL(qPrintable(u"caret at %1"_qs.arg(position)));
+            const QPointF middle = caret.center();
+            const int hit = layout.hitTest(middle, Qt::FuzzyHit);
+            if (hit != qt.documentLayout()->hitTest(middle, Qt::FuzzyHit))
+                QFAIL(qPrintable(u"hit test at the caret of %1: %2"_qs.arg(position).arg(hit)));
+        }
+    }
+}
+
+// A large plain document in a shown editor of 400 by 300 pixels.
+struct ShownEditor {
+    RichEditWidget editor;
+    EditorLayout *layout = nullptr;
+
+    explicit ShownEditor(int paragraphs)
+    {
+        editor.resize(400, 300);
+        editor.show();
+        if (!QTest::qWaitForWindowExposed(&editor))
+            qFatal("the editor was not shown");
+        editor.setPlainText(plainParagraphs(paragraphs));
+        layout = qobject_cast<EditorLayout *>(editor.document()->documentLayout());
+    }
+
+    // The position of the text at `point` of the viewport.
+    int at(QPoint point) const { return editor.cursorForPosition(point).position(); }
+    bool shown(const QRect &rect) const { return editor.viewport()->rect().contains(rect.center()); }
+};
+
 void typeKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(widget, Qt::Key(key), modifiers);
@@ -127,7 +180,11 @@ private slots:
     void matchesQtLayout();
     void editsKeepPlacesExact();
     void hitTestsAnswerAsQtLayout();
+    void droppedLinesComeBackTheSame();
+    void firstLineIndentedLeftStaysInPage_data();
+    void firstLineIndentedLeftStaysInPage();
     void caretStaysInViewAfterJumpToEnd();
+    void viewStaysWhileNearParagraphsAreLaidOut();
 };
 
 void TestEditorLayout::matchesQtLayout_data()
@@ -238,20 +295,110 @@ void TestEditorLayout::hitTestsAnswerAsQtLayout()
 // change, the view moves with them and the caret stays in view.
 void TestEditorLayout::caretStaysInViewAfterJumpToEnd()
 {
-    RichEditWidget editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    editor.setPlainText(plainParagraphs(20000));
-    typeKey(&editor, Qt::Key_End, Qt::ControlModifier);
+    ShownEditor shown(20000);
+    QSignalSpy shifted(shown.layout, &EditorLayout::shiftedAbove);
+    typeKey(&shown.editor, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    const auto caretShown = [&] { return editor.viewport()->rect().contains(editor.cursorRect().center()); };
-    QVERIFY(caretShown());
-    const auto *layout = qobject_cast<const EditorLayout *>(editor.document()->documentLayout());
-    QVERIFY(layout);
-    QVERIFY(!layout->isComplete());
-    QTRY_VERIFY_WITH_TIMEOUT(layout->isComplete(), 60000);
-    QVERIFY(caretShown());
+    QVERIFY(shown.shown(shown.editor.cursorRect()));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
+    QVERIFY(!shifted.isEmpty());
+    QVERIFY(shown.shown(shown.editor.cursorRect()));
+}
+
+// Far more paragraphs than keep their lines, all laid out: the first ones
+// lose their lines, and laid out again they are where they were, with the
+// same carets and hit tests; so are they after an edit above them.
+void TestEditorLayout::droppedLinesComeBackTheSame()
+{
+    Pair pair([](QTextDocument &document) { document.setPlainText(plainParagraphs(5000)); },
+              QTextOption::WrapAtWordBoundaryOrAnywhere);
+    compareLayouts(*pair.ours, *pair.qt);
+    QCOMPARE(pair.ours->firstBlock().layout()->lineCount(), 0);
+    compareCarets(*pair.ours, *pair.qt, 0, 40);
+    compareLayouts(*pair.ours, *pair.qt);
+    QTextCursor cursor(pair.ours.get());
+    cursor.insertText(u"nowy akapit na samej górze\n"_qs);
+    pair.copyBack();
+    compareCarets(*pair.ours, *pair.qt, 2000, 2040);
+    compareLayouts(*pair.ours, *pair.qt);
+}
+
+void TestEditorLayout::firstLineIndentedLeftStaysInPage_data()
+{
+    QTest::addColumn<qreal>("left");
+    QTest::addColumn<qreal>("indent");
+    QTest::addColumn<qreal>("first");
+    QTest::addColumn<qreal>("others");
+    QTest::newRow("heading, no left indent") << 0.0 << -30.0 << 0.0 << 0.0;
+    QTest::newRow("reaching past the margin") << 10.0 << -30.0 << 0.0 << 10.0;
+    QTest::newRow("hanging indent") << 40.0 << -40.0 << 0.0 << 40.0;
+    QTest::newRow("hanging, less than the indent") << 40.0 << -15.0 << 25.0 << 40.0;
+}
+
+// A first-line indent to the left of the paragraph goes no further than
+// the document margin: the first line starts there, the others at the left
+// indent, and the caret and a click at the first character agree.
+void TestEditorLayout::firstLineIndentedLeftStaysInPage()
+{
+    QFETCH(qreal, left);
+    QFETCH(qreal, indent);
+    QFETCH(qreal, first);
+    QFETCH(qreal, others);
+    QTextDocument document;
+    auto *layout = new EditorLayout(&document);
+    document.setDocumentLayout(layout);
+    document.setPageSize(QSizeF(kPageWidth, -1));
+    QTextCursor cursor(&document);
+    QTextBlockFormat format;
+    format.setLeftMargin(left);
+    format.setTextIndent(indent);
+    cursor.setBlockFormat(format);
+    cursor.insertText(paragraph(1, 30));
+    const QTextBlock block = document.firstBlock();
+    layout->blockBoundingRect(block);
+    const QTextLayout &lines = *block.layout();
+    QVERIFY(lines.lineCount() > 2);
+    const qreal margin = document.documentMargin();
+    QVERIFY(near(lines.position().x(), margin));
+    QVERIFY(near(lines.lineAt(0).x(), first));
+    for (int i = 1; i < lines.lineCount(); ++i)
+        QVERIFY(near(lines.lineAt(i).x(), others));
+    QVERIFY(lines.lineAt(0).naturalTextWidth() <= kPageWidth - 2 * margin - first + 0.01);
+    const QRectF caret = layout->caretRect(0);
+    QVERIFY(near(caret.left(), margin + first));
+    QCOMPARE(layout->hitTest(caret.center() + QPointF(1, 0), Qt::FuzzyHit), 0);
+}
+
+// A jump into the middle of a large document, by the scroll bar and by a
+// selection made as Find makes it: the paragraphs around the view are laid
+// out in the background, what the view shows stays in place (the first
+// text shown is the same, the selection is still shown), and paragraphs far
+// from the view are left as estimates, without lines.
+void TestEditorLayout::viewStaysWhileNearParagraphsAreLaidOut()
+{
+    ShownEditor shown(20000);
+    QScrollBar &bar = *shown.editor.verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    QCoreApplication::processEvents();
+    const int top = shown.at(QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
+    QCOMPARE(shown.at(QPoint(5, 5)), top);
+    const QTextDocument &document = *shown.editor.document();
+    const QTextBlock shown_block = document.findBlock(top);
+    QVERIFY(shown_block.previous().layout()->lineCount() > 0);
+    QCOMPARE(document.findBlockByNumber(shown_block.blockNumber() / 2).layout()->lineCount(), 0);
+
+    QTextCursor found(shown.editor.document());
+    found.setPosition(document.findBlockByNumber(15000).position() + 3);
+    found.setPosition(found.position() + 6, QTextCursor::KeepAnchor);
+    shown.editor.setTextCursor(found);
+    QCoreApplication::processEvents();
+    const QRect caret = shown.editor.cursorRect();
+    QVERIFY(shown.shown(caret));
+    QCOMPARE(shown.at(caret.center()), found.position());
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
+    QCOMPARE(shown.editor.cursorRect(), caret);
+    QCOMPARE(shown.at(caret.center()), found.position());
 }
 
 QTEST_MAIN(TestEditorLayout)

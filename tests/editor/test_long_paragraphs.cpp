@@ -119,7 +119,6 @@ private slots:
     void initTestCase() { ParagraphPieces::setPieceLength(kPiece); }
     void positionsRoundTrip();
     void editsKeepPositions();
-    void backgroundLaysOutEveryPiece();
     void growsIntoAndShrinksOutOfPieces();
     void directionFollowsEdits();
     void keysMoveAndDelete();
@@ -132,8 +131,8 @@ void TestLongParagraphs::positionsRoundTrip()
         Document doc(setup);
         QVERIFY(ParagraphPieces::needed(doc.document.findBlockByNumber(1)));
         checkPositions(doc.document, setup.name);
-        // The background pass makes every piece exact; positions still hold.
-        QTRY_VERIFY(doc.layout->isComplete());
+        // Every piece is exact now, most without their layouts; positions
+        // still hold.
         checkPositions(doc.document, setup.name);
     }
 }
@@ -174,17 +173,6 @@ void TestLongParagraphs::editsKeepPositions()
                 return;
         }
     }
-}
-
-// A paragraph of more pieces than one step of the background pass lays
-// out is finished over later steps.
-void TestLongParagraphs::backgroundLaysOutEveryPiece()
-{
-    Document doc(kSetups[0]);
-    QTextCursor cursor(&doc.document);
-    cursor.insertText(words(30000));
-    QVERIFY(!doc.layout->isComplete());
-    QTRY_VERIFY_WITH_TIMEOUT(doc.layout->isComplete(), 60000);
 }
 
 void TestLongParagraphs::growsIntoAndShrinksOutOfPieces()
