@@ -137,6 +137,9 @@ QTextCharFormat toQt(const rtf::CharFormat &format)
         result.setProperty(kRaiseProperty, format.raise_half_points);
         result.setBaselineOffset(100.0 * format.raise_half_points / format.size_half_points);
     }
+    if (const std::optional<rtf::LatinFormat> &latin = format.latin)
+        result.setProperty(kLatinFormatProperty, QVariantList{QString::fromStdString(latin->font_name), latin->charset,
+                                                              latin->size_half_points, latin->bold, latin->italic});
     return result;
 }
 
@@ -199,6 +202,10 @@ rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font)
         result.vertical = rtf::VerticalAlign::Subscript;
     if (format.hasProperty(kRaiseProperty))
         result.raise_half_points = format.intProperty(kRaiseProperty);
+    const QVariantList latin = format.property(kLatinFormatProperty).toList();
+    if (latin.size() == 5)
+        result.latin = rtf::LatinFormat{latin[0].toString().toStdString(), latin[1].toInt(), latin[2].toInt(),
+                                        latin[3].toBool(), latin[4].toBool()};
     return result;
 }
 

@@ -40,6 +40,10 @@ inline constexpr int kListLevelProperty = QTextFormat::UserProperty + 6;
 // The property of a run whose symbol font's bullets are held as their
 // look-alikes (symbol_bullets::shown()): the font, a symbol_bullets::Font.
 inline constexpr int kShownBulletsProperty = QTextFormat::UserProperty + 7;
+// The user property that holds the Latin format of a run whose characters
+// are shown in their class's (rtf::CharFormat::latin): its face, charset,
+// size in half-points, bold and italic, so that saving gives it back.
+inline constexpr int kLatinFormatProperty = QTextFormat::UserProperty + 8;
 
 QTextCharFormat toQt(const rtf::CharFormat &format);
 QTextBlockFormat toQt(const rtf::ParaFormat &format);

@@ -31,21 +31,6 @@ constexpr Range kRanges[] = {
     {0xFF00, 0xFFEF, CharClass::DoubleByte}, // half- and full-width forms
 };
 
-int orLatin(int font, const CharState &chars) { return font == AssociatedFonts::kUnset ? chars.latin_font : font; }
-
-int fontOfClass(const CharState &chars, CharClass kind)
-{
-    const AssociatedFonts &fonts = chars.associated;
-    switch (kind) {
-    case CharClass::Low: return chars.latin_font;
-    case CharClass::DoubleByte: return orLatin(fonts.double_byte, chars);
-    case CharClass::Complex: return orLatin(fonts.complex, chars);
-    case CharClass::Ambiguous:
-        return orLatin(fonts.slot == FontSlot::DoubleByte ? fonts.double_byte : fonts.high, chars);
-    default: return orLatin(fonts.high, chars);
-    }
-}
-
 } // namespace
 
 // \f also stays the font whose code page decodes the text's bytes, as the
@@ -85,38 +70,40 @@ CharClass classOf(char16_t unit)
     return CharClass::High;
 }
 
-// Four units at a time, as most text is all below U+0400: a unit with any of
-// the top six bits set is looked at on its own.
-ClassesHeld classesHeld(std::u16string_view text)
+int fontOfClass(int latin_font, const AssociatedFonts &fonts, CharClass kind)
 {
-    constexpr std::uint64_t kHighBits = 0xFC00FC00FC00FC00u;
-    ClassesHeld held;
-    std::size_t i = 0;
-    while (i < text.size() && !(held.double_byte && held.complex)) {
-        std::uint64_t four = 0;
-        if (i + 4 <= text.size()) {
-            std::memcpy(&four, text.data() + i, sizeof four);
-            if ((four & kHighBits) == 0) {
-                i += 4;
-                continue;
-            }
-        }
-        for (std::size_t end = std::min(i + 4, text.size()); i < end; ++i) {
-            CharClass kind = classOf(text[i]);
-            held.double_byte = held.double_byte || kind == CharClass::DoubleByte;
-            held.complex = held.complex || kind == CharClass::Complex;
-        }
+    auto orLatin = [latin_font](int font) { return font == AssociatedFonts::kUnset ? latin_font : font; };
+    switch (kind) {
+    case CharClass::Low: return latin_font;
+    case CharClass::DoubleByte: return orLatin(fonts.double_byte);
+    case CharClass::Complex: return orLatin(fonts.complex);
+    case CharClass::Ambiguous: return orLatin(fonts.slot == FontSlot::DoubleByte ? fonts.double_byte : fonts.high);
+    default: return orLatin(fonts.high);
     }
-    return held;
 }
 
-std::size_t runInOneFont(std::u16string_view text, const CharState &chars, int &font)
+namespace {
+
+bool rightToLeftApart(const CharState &chars)
 {
-    font = fontOfClass(chars, classOf(text[0]));
+    return chars.right_to_left != RightToLeftFormat{chars.size_half_points, chars.bold, chars.italic};
+}
+
+} // namespace
+
+bool classesShownApart(const CharState &chars) { return chars.associated.any() || rightToLeftApart(chars); }
+
+std::size_t runShownAlike(std::u16string_view text, const CharState &chars, ShownIn &shown)
+{
+    const bool apart = rightToLeftApart(chars);
+    auto shownIn = [&](CharClass kind) {
+        return ShownIn{fontOfClass(chars.latin_font, chars.associated, kind), apart && kind == CharClass::Complex};
+    };
+    shown = shownIn(classOf(text[0]));
     std::size_t end = 1;
     for (; end < text.size(); ++end) {
         CharClass kind = classOf(text[end]);
-        if (kind != CharClass::Follows && fontOfClass(chars, kind) != font)
+        if (kind != CharClass::Follows && shownIn(kind) != shown)
             break;
     }
     return end;

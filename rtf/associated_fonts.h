@@ -2,8 +2,9 @@
 // one font for Latin text (\loch, or no class word), one for other
 // single-byte characters (\hich), one for Chinese, Japanese and Korean
 // characters (\dbch) and one for right-to-left text (\af outside a class
-// word, as after \rtlch). Each character is shown in the font of its class,
-// which the character itself tells.
+// word, as after \rtlch), which also has a size, bold and italic of its own
+// (\afs, \ab, \ai). Each character is shown in the format of its class,
+// which the character itself tells, as word processors show it.
 #pragma once
 
 #include <cstddef>
@@ -40,21 +41,48 @@ struct AssociatedFonts {
     friend bool operator==(const AssociatedFonts &, const AssociatedFonts &) = default;
 };
 
+// \afs, \ab and \ai: how right-to-left text is shown besides its font.
+struct RightToLeftFormat {
+    int size_half_points = 24;
+    bool bold = false;
+    bool italic = false;
+
+    friend bool operator==(const RightToLeftFormat &, const RightToLeftFormat &) = default;
+};
+
 // \fN and \afN, each setting the font of the class word in force.
 void setFont(CharState &chars, int number);
 void setAssociatedFont(CharState &chars, int number);
 
 CharClass classOf(char16_t unit);
 
-// Whether `text` holds double-byte and right-to-left characters.
-struct ClassesHeld {
-    bool double_byte = false;
-    bool complex = false;
-};
-ClassesHeld classesHeld(std::u16string_view text);
+// A set of classes, one bit each (Follows has none: a pair is of its first
+// half's class).
+using ClassSet = std::uint8_t;
+constexpr ClassSet classBit(CharClass kind)
+{
+    return kind == CharClass::Follows ? ClassSet{0} : static_cast<ClassSet>(1u << static_cast<unsigned>(kind));
+}
 
-// The font number that the characters of `text` (not empty) start in, and
-// how many of them, from the first, are shown in it.
-std::size_t runInOneFont(std::u16string_view text, const CharState &chars, int &font);
+// The font in which text of class `kind` (not Follows) is shown, given the
+// Latin font and the associated ones. The reader and the writer, which
+// keeps track of what a reader has in force, ask the same question.
+int fontOfClass(int latin_font, const AssociatedFonts &fonts, CharClass kind);
+
+// How the characters of a piece of text are shown: in a font, and for
+// right-to-left text whose format differs from the Latin one, in that.
+struct ShownIn {
+    int font;
+    bool right_to_left;
+    friend bool operator==(const ShownIn &, const ShownIn &) = default;
+};
+
+// Whether characters of some class are shown otherwise than Latin text:
+// only then does a run's text go in pieces.
+bool classesShownApart(const CharState &chars);
+
+// How the characters of `text` (not empty) start out shown, and how many of
+// them, from the first, are shown so.
+std::size_t runShownAlike(std::u16string_view text, const CharState &chars, ShownIn &shown);
 
 } // namespace rtf

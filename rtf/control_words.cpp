@@ -18,9 +18,12 @@ constexpr int kListTable = static_cast<int>(Destination::ListTable);
 
 // Sorted by name (checked below), so that a word is easy to find here.
 constexpr ControlWord kWords[] = {
+    {"ab", Op::RightToLeftBold, 0},
     {"af", Op::AssociatedFont, 0},
+    {"afs", Op::RightToLeftSize, 0},
     {"aftnsep", Op::SetDestination, kSkip},
     {"aftnsepc", Op::SetDestination, kSkip},
+    {"ai", Op::RightToLeftItalic, 0},
     {"annotation", Op::SetDestination, kSkip},
     {"ansi", Op::DocumentCodePage, 1252},
     {"ansicpg", Op::AnsiCodePage, 0},

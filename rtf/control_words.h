@@ -51,8 +51,11 @@ enum class Op : std::uint8_t {
     UnderlineNone,
     FontSize,
     Font,
-    AssociatedFont, // \afN
-    FontSlotWord,   // \loch, \hich, \dbch, and \rtlch, \ltrch for none: `arg` is a FontSlot
+    AssociatedFont,    // \afN
+    FontSlotWord,      // \loch, \hich, \dbch, and \rtlch, \ltrch for none: `arg` is a FontSlot
+    RightToLeftBold,   // \ab
+    RightToLeftItalic, // \ai
+    RightToLeftSize,   // \afsN
     Color,
     Plain,
     Vertical, // \super, \sub, \nosupersub: `arg` is a VerticalAlign

@@ -52,12 +52,15 @@ std::string writeTextDifference(std::u16string_view text, const CodePage &page, 
     LineState reference_line = start;
     Buffer<char> fast;
     std::string reference;
-    writeTextFast(text, TextEncoding(page), fast, fast_line);
-    writeTextReference(text, page, reference, reference_line);
+    const ClassSet fast_classes = writeTextFast(text, TextEncoding(page), fast, fast_line);
+    const ClassSet reference_classes = writeTextReference(text, page, reference, reference_line);
     if (fast.view() != reference)
         return "the fast loop wrote \"" + std::string(fast.view()) + "\", the reference \"" + reference + '"';
     if (fast_line.column != reference_line.column || fast_line.need_delimiter != reference_line.need_delimiter)
         return "the same output, but another line state after it";
+    if (fast_classes != reference_classes)
+        return "the same output, but the fast loop met classes " + std::to_string(fast_classes) + ", the reference "
+               + std::to_string(reference_classes);
     return {};
 }
 

@@ -26,7 +26,8 @@ template <typename Unit>
 std::string takeTextDifference(std::string_view input, std::size_t capacity, const std::array<Unit, 256> &units);
 
 // Writes `text` with writeTextFast() and writeTextReference() in `page`,
-// each from `start`. Empty when output and line state agree, else how they differ.
+// each from `start`. Empty when output, line state and the classes met
+// agree, else how they differ.
 std::string writeTextDifference(std::u16string_view text, const CodePage &page, LineState start);
 
 } // namespace rtf

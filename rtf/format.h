@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,18 @@ inline constexpr int kDefaultCharset = 1;
 // smaller; \nosupersub returns to the baseline.
 enum class VerticalAlign : std::uint8_t { Baseline, Superscript, Subscript };
 
+// The format that a run's Latin text has (RTF's \f, \fs, \b, \i), kept
+// for a run whose characters are shown otherwise (see CharFormat::latin).
+struct LatinFormat {
+    std::string font_name; // as CharFormat's
+    int charset = kDefaultCharset;
+    int size_half_points = 24;
+    bool bold = false;
+    bool italic = false;
+
+    friend bool operator==(const LatinFormat &, const LatinFormat &) = default;
+};
+
 struct CharFormat {
     std::string font_name;         // face name, UTF-8; empty when the file names no font
     int charset = kDefaultCharset; // the font's \fcharset (0 ANSI, 238 Central European, ...)
@@ -43,6 +56,16 @@ struct CharFormat {
     Color color;
     VerticalAlign vertical = VerticalAlign::Baseline;
     int raise_half_points = 0; // \upN raises, \dnN lowers (negative) by N half-points, without shrinking
+    // The fields above are what the run's characters are shown in. RTF gives
+    // classes of characters formats of their own: Chinese, Japanese and
+    // Korean text \dbch's font, other single-byte text \hich's, and
+    // right-to-left text \rtlch's \af with its own size, bold and italic
+    // (\afs, \ab, \ai). Where a run's characters are shown so and the
+    // run's Latin format differs, other programs show the Latin one as the
+    // run's Western format, and tell the two apart only by what the file
+    // gives for each: `latin` keeps it, so that the writer can give both.
+    // Empty where the run's Latin text would look as its characters do.
+    std::optional<LatinFormat> latin;
 
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
 };

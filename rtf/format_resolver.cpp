@@ -43,34 +43,58 @@ const FontEntry *FormatResolver::fontOf(int number) const
     return font ? font : fonts_.find(default_font_);
 }
 
+// A font without a name is no font: the writer has nothing to name it by,
+// and other readers show its text in their own font.
+void FormatResolver::setFace(int number, std::string &name, int &charset) const
+{
+    const FontEntry *font = fontOf(number);
+    if (font && !font->name.empty()) {
+        name = font->name;
+        charset = font->charset;
+    } else {
+        name.clear();
+        charset = kDefaultCharset;
+    }
+}
+
 const CharFormat &FormatResolver::format(const CharState &chars)
 {
+    return format(chars, ShownIn{chars.latin_font, false});
+}
+
+const CharFormat &FormatResolver::format(const CharState &chars, ShownIn shown)
+{
     unsigned changes = changes_ + fonts_.generation();
-    if (chars == format_chars_ && changes == format_changes_)
+    if (chars == format_chars_ && shown == format_shown_ && changes == format_changes_)
         return format_;
     // Most changes of format keep the font: its name is not copied again.
-    if (chars.latin_font != format_chars_.latin_font || changes != format_changes_) {
-        // A font without a name is no font: the writer has nothing to name
-        // it by, and other readers show its text in their own font.
-        const FontEntry *font = fontOf(chars.latin_font);
-        if (font && !font->name.empty()) {
-            format_.font_name = font->name;
-            format_.charset = font->charset;
-        } else {
-            format_.font_name.clear();
-            format_.charset = kDefaultCharset;
-        }
-    }
-    format_.size_half_points = chars.size_half_points;
-    format_.bold = chars.bold;
-    format_.italic = chars.italic;
+    if (shown.font != format_shown_.font || changes != format_changes_)
+        setFace(shown.font, format_.font_name, format_.charset);
+    const bool right_to_left = shown.right_to_left;
+    format_.size_half_points = right_to_left ? chars.right_to_left.size_half_points : chars.size_half_points;
+    format_.bold = right_to_left ? chars.right_to_left.bold : chars.bold;
+    format_.italic = right_to_left ? chars.right_to_left.italic : chars.italic;
     format_.underline = chars.underline;
     format_.strikeout = chars.strikeout;
     format_.vertical = chars.vertical;
     format_.raise_half_points = chars.raise_half_points;
     bool known = chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size();
     format_.color = known ? colors_[chars.color] : Color{};
+    format_.latin.reset();
+    if (shown.font != chars.latin_font || right_to_left) {
+        LatinFormat latin{{}, kDefaultCharset, chars.size_half_points, chars.bold, chars.italic};
+        setFace(chars.latin_font, latin.font_name, latin.charset);
+        // Without a name of its own, the Latin font is taken for the one shown.
+        if (latin.font_name.empty()) {
+            latin.font_name = format_.font_name;
+            latin.charset = format_.charset;
+        }
+        if (latin
+            != LatinFormat{format_.font_name, format_.charset, format_.size_half_points, format_.bold, format_.italic})
+            format_.latin = std::move(latin);
+    }
     format_chars_ = chars;
+    format_shown_ = shown;
     format_changes_ = changes;
     return format_;
 }

@@ -23,16 +23,20 @@ public:
     void setColorComponent(int component, int value);
     void endColor();
 
-    // The full format of `chars`, in its Latin font (TextOutput gives the
-    // characters of other classes with their font as the Latin one). The reference stays valid until the next
-    // call; repeated calls with the same state cost a comparison.
+    // The full format of text in `chars` that is shown as Latin text is,
+    // and of text shown in `shown` (a class's font, and right-to-left text's
+    // own format where it differs), which keeps the Latin format beside
+    // where it differs. The reference stays valid until the next call;
+    // repeated calls with the same state cost a comparison.
     const CharFormat &format(const CharState &chars);
+    const CharFormat &format(const CharState &chars, ShownIn shown);
 
     // The code page of text written in `chars`'s font.
     const CodePage &codePage(const CharState &chars);
 
 private:
     const FontEntry *fontOf(int number) const;
+    void setFace(int number, std::string &name, int &charset) const;
 
     FontTable fonts_;
     std::vector<Color> colors_;
@@ -44,6 +48,7 @@ private:
 
     CharFormat format_; // cache of format()
     CharState format_chars_;
+    ShownIn format_shown_{CharState::kDefaultFont, false};
     unsigned format_changes_ = ~0u;
     const CodePage *page_ = nullptr; // cache of codePage()
     int page_font_ = 0;

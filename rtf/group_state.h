@@ -15,6 +15,7 @@ struct CharState {
     int font = kDefaultFont;       // the last \fN: its code page decodes the text's bytes
     int latin_font = kDefaultFont; // the font of Latin text, and of all text without associated fonts
     AssociatedFonts associated;
+    RightToLeftFormat right_to_left;
     int size_half_points = 24;
     int color = 0; // index into the colour table
     bool bold = false;

@@ -14,6 +14,9 @@ bool isControlCharacter(char16_t unit) { return unit == '\t' || unit == '\n' || 
 // Whether a toggle word such as \b turns its property on: \b and \b1 do, \b0 does not.
 bool isOn(const Token &token) { return !token.has_parameter || token.parameter != 0; }
 
+// The half-points of \fsN or \afsN: RTF's default for none or nonsense.
+int sizeOf(const Token &token) { return token.has_parameter && token.parameter > 0 ? token.parameter : 24; }
+
 } // namespace
 
 Parser::Parser(std::string_view data, Sink &sink)
@@ -275,9 +278,10 @@ void Parser::applyCharacter(const ControlWord &word, const Token &token)
     case Op::Strike: chars.strikeout = isOn(token); break;
     case Op::Underline: chars.underline = isOn(token); break;
     case Op::UnderlineNone: chars.underline = false; break;
-    case Op::FontSize:
-        chars.size_half_points = token.has_parameter && token.parameter > 0 ? token.parameter : 24;
-        break;
+    case Op::FontSize: chars.size_half_points = sizeOf(token); break;
+    case Op::RightToLeftBold: chars.right_to_left.bold = isOn(token); break;
+    case Op::RightToLeftItalic: chars.right_to_left.italic = isOn(token); break;
+    case Op::RightToLeftSize: chars.right_to_left.size_half_points = sizeOf(token); break;
     case Op::Font: setFont(chars, parameterOr(token, 0)); break;
     case Op::AssociatedFont: setAssociatedFont(chars, parameterOr(token, 0)); break;
     case Op::FontSlotWord: chars.associated.slot = static_cast<FontSlot>(word.arg); break;

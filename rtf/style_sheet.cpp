@@ -30,6 +30,9 @@ bool isStyleFormat(Op op)
     case Op::Font:
     case Op::AssociatedFont:
     case Op::FontSlotWord:
+    case Op::RightToLeftBold:
+    case Op::RightToLeftItalic:
+    case Op::RightToLeftSize:
     case Op::Color:
     case Op::Vertical:
     case Op::Raise:

@@ -50,7 +50,7 @@ void TextOutput::flushText()
 {
     if (text_.empty())
         return;
-    if (text_chars_.associated.any())
+    if (classesShownApart(text_chars_))
         textByClass(text_.view());
     else
         sink_.text(text_.view(), formats_.format(text_chars_));
@@ -58,14 +58,14 @@ void TextOutput::flushText()
     text_.clear();
 }
 
-// Text in a state with associated fonts goes in pieces, each in the font
-// that its characters are shown in.
+// Text in a state where classes of characters are shown apart goes in
+// pieces, each in the format that its characters are shown in.
 void TextOutput::textByClass(std::u16string_view text)
 {
-    CharState piece = text_chars_;
     while (!text.empty()) {
-        std::size_t length = runInOneFont(text, text_chars_, piece.latin_font);
-        sink_.text(text.substr(0, length), formats_.format(piece));
+        ShownIn shown{};
+        std::size_t length = runShownAlike(text, text_chars_, shown);
+        sink_.text(text.substr(0, length), formats_.format(text_chars_, shown));
         text.remove_prefix(length);
     }
 }

@@ -60,6 +60,33 @@ void appendTabStops(const TabStops &tabs, std::string &out)
     }
 }
 
+// The words of character format that a reader has in force, but for fonts.
+struct FormatWords {
+    int size_half_points = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    Color color;
+    VerticalAlign vertical = VerticalAlign::Baseline;
+    int raise_half_points = 0;
+};
+
+// Whether a reader can show characters of `classes` as `shown` shows them
+// when the run's Latin format is written as `latin`: Latin text is shown in
+// it, other single-byte and double-byte text in it but for the font, and
+// only a named font can be given to a class.
+bool latinShows(ClassSet classes, const CharFormat &shown, const LatinFormat &latin)
+{
+    if ((classes & classBit(CharClass::Low)) || shown.font_name.empty())
+        return false;
+    constexpr ClassSet kSizedAsLatin =
+        classBit(CharClass::High) | classBit(CharClass::Ambiguous) | classBit(CharClass::DoubleByte);
+    return !(classes & kSizedAsLatin)
+           || (latin.size_half_points == shown.size_half_points && latin.bold == shown.bold
+               && latin.italic == shown.italic);
+}
+
 } // namespace
 
 struct Writer::State {
@@ -81,18 +108,18 @@ struct Writer::State {
     const TextEncoding *encoding = nullptr;
     // Where `body` ends; a paragraph starts after \pard and its words.
     LineState line{0, true};
-    // The character format in force for a reader at the end of `body`.
-    // Before the first run no font is: the first named one is always given,
-    // as LibreOffice decodes text in the \deff font without \f in the
-    // document's code page rather than the font's.
+    // What a reader has in force at the end of `body`: the font of \f
+    // (whose code page decodes the text, and which is the Latin font), the
+    // fonts of the other classes (kUnset: \f's), right-to-left text's own
+    // format and the rest of the format. Before the first run no font is:
+    // the first named one is always given, as LibreOffice decodes text in
+    // the \deff font without \f in the document's code page rather than the
+    // font's.
     static constexpr int kNoFontYet = -2;
     int font = kNoFontYet;
-    // The fonts in force for double-byte and right-to-left characters.
-    struct Associated {
-        int double_byte = kNoFontYet;
-        int complex = kNoFontYet;
-    } associated;
-    CharFormat in_force;
+    AssociatedFonts associated;
+    RightToLeftFormat right_to_left;
+    FormatWords in_force;
     Buffer<char> result;
     // A list paragraph's label goes in a {\pntext} group that ends with its
     // last tab; the format in force outside the group is so again after it.
@@ -103,15 +130,37 @@ struct Writer::State {
     std::u16string label; // its text, for the \pn words
     int label_font = WriterTables::kNoFont;
     int outside_font = kNoFontYet;
-    Associated outside_associated;
-    CharFormat outside_in_force;
+    AssociatedFonts outside_associated;
+    RightToLeftFormat outside_right_to_left;
+    FormatWords outside_in_force;
     std::size_t label_start = 0, label_words_end = 0; // where "{\pntext" begins and ends in `body`
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
-    void setFormat(const CharFormat &format);
+    // The formats a reader has in force for the classes of characters.
+    struct ClassFormats {
+        AssociatedFonts fonts;
+        RightToLeftFormat right_to_left;
+        friend bool operator==(const ClassFormats &, const ClassFormats &) = default;
+    };
+    // What is written so far, to take back.
+    struct Mark {
+        std::size_t size;
+        LineState line;
+        int font;
+        AssociatedFonts associated;
+        RightToLeftFormat right_to_left;
+        FormatWords in_force;
+    };
+
+    void run(std::u16string_view text, const CharFormat &format);
+    ClassSet runText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin);
+    void wantClasses(ClassSet classes, const CharFormat &format, int shown, ClassFormats &wanted) const;
+    void setClasses(const ClassFormats &wanted);
+    Mark mark() const;
+    void backTo(const Mark &mark);
+    void setFormat(const CharFormat &format, const LatinFormat *latin = nullptr);
     void setFont(int wanted);
-    void associateFont(std::u16string_view text);
     void openLabel();
     void labelTab();
     void closeLabel();
@@ -156,18 +205,134 @@ void Writer::State::control(std::string_view word)
     line.need_delimiter = is_word && ((last >= 'a' && last <= 'z') || (last >= '0' && last <= '9'));
 }
 
-// Writes the words that change the format in force into `format`.
-void Writer::State::setFormat(const CharFormat &format)
+// Writes a run so that a reader shows each of its characters in `format`:
+// in its Latin format where the run keeps one apart, for other programs to
+// show as the run's Western format, with the fonts and right-to-left format
+// of the classes its characters are of as `format` shows them. Which
+// classes those are the text's writing tells; where a reader would show
+// them otherwise, the run is written again after the words that make it
+// show them right (at the first of a class after another font, seldom).
+void Writer::State::run(std::u16string_view text, const CharFormat &format)
+{
+    const Mark start = mark();
+    const LatinFormat *latin = format.latin ? &*format.latin : nullptr;
+    ClassSet classes = runText(text, format, latin);
+    if (latin && !latinShows(classes, format, *latin)) {
+        // A reader gives a Latin format apart only to characters of the
+        // classes shown otherwise; an edited run may hold others, and is
+        // then written in the format it shows alone.
+        backTo(start);
+        latin = nullptr;
+        classes = runText(text, format, nullptr);
+    }
+    ClassFormats wanted{associated, right_to_left};
+    wantClasses(classes, format, latin ? tables.fontNumber(format) : font, wanted);
+    if (wanted == ClassFormats{associated, right_to_left})
+        return;
+    backTo(start);
+    setFormat(format, latin);
+    setClasses(wanted);
+    runText(text, format, latin);
+}
+
+// Writes the words of the run's format (its Latin one where `latin` is
+// given) and its text; returns the classes of the characters written.
+ClassSet Writer::State::runText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin)
+{
+    setFormat(format, latin);
+    const std::string &name = latin ? latin->font_name : format.font_name;
+    const int charset = latin ? latin->charset : format.charset;
+    return writeTextFast(text, encodingOf(name.empty() ? kNoFontCharset : charset), body, line);
+}
+
+// Changes `wanted`, the class formats in force, where a reader would show
+// characters of `classes` otherwise than `format` does, in font `shown`.
+// Other readers show double-byte and right-to-left characters in a font of
+// their own unless the file associates one with them, \f's or another.
+void Writer::State::wantClasses(ClassSet classes, const CharFormat &format, int shown, ClassFormats &wanted) const
+{
+    auto held = [classes](CharClass kind) { return (classes & classBit(kind)) != 0; };
+    if (shown >= 0) {
+        if (held(CharClass::DoubleByte))
+            wanted.fonts.double_byte = shown;
+        if (held(CharClass::Complex))
+            wanted.fonts.complex = shown;
+        if ((held(CharClass::High) && fontOfClass(font, associated, CharClass::High) != shown)
+            || (held(CharClass::Ambiguous) && fontOfClass(font, associated, CharClass::Ambiguous) != shown))
+            wanted.fonts.high = shown;
+    }
+    if (held(CharClass::Complex))
+        wanted.right_to_left = RightToLeftFormat{format.size_half_points, format.bold, format.italic};
+}
+
+// Puts `wanted` in force with the class words of each change. Other readers
+// show double-byte and right-to-left characters in the fonts associated with
+// them, and other single-byte ones in \hich's, which LibreOffice takes for
+// the Latin font: that is given again after it. The words end in \loch or
+// \ltrch, after which \f sets the Latin font again.
+void Writer::State::setClasses(const ClassFormats &wanted)
+{
+    if (wanted.fonts.double_byte != associated.double_byte) {
+        control("\\dbch");
+        control(NumberedWord("\\af", wanted.fonts.double_byte).view());
+        control("\\loch");
+    }
+    if (wanted.fonts.high != associated.high) {
+        control("\\hich");
+        control(NumberedWord("\\af", wanted.fonts.high).view());
+        control("\\loch");
+        if (font >= 0 && font != wanted.fonts.high)
+            control(NumberedWord("\\af", font).view());
+    }
+    const RightToLeftFormat &format = wanted.right_to_left;
+    if (wanted.fonts.complex != associated.complex || format != right_to_left) {
+        control("\\rtlch");
+        if (wanted.fonts.complex != associated.complex)
+            control(NumberedWord("\\af", wanted.fonts.complex).view());
+        if (format.bold != right_to_left.bold)
+            control(format.bold ? "\\ab"sv : "\\ab0"sv);
+        if (format.italic != right_to_left.italic)
+            control(format.italic ? "\\ai"sv : "\\ai0"sv);
+        if (format.size_half_points != right_to_left.size_half_points)
+            control(NumberedWord("\\afs", format.size_half_points).view());
+        control("\\ltrch");
+    }
+    associated = wanted.fonts;
+    right_to_left = wanted.right_to_left;
+}
+
+Writer::State::Mark Writer::State::mark() const
+{
+    return Mark{body.size(), line, font, associated, right_to_left, in_force};
+}
+
+// Takes back what was written since `mark`.
+void Writer::State::backTo(const Mark &mark)
+{
+    body.shrink(body.size() - mark.size);
+    line = mark.line;
+    font = mark.font;
+    associated = mark.associated;
+    right_to_left = mark.right_to_left;
+    in_force = mark.in_force;
+}
+
+// Writes the words that change the format in force into `format`, or into
+// its Latin format `latin` where that is given.
+void Writer::State::setFormat(const CharFormat &format, const LatinFormat *latin)
 {
     auto toggle = [this](bool now, bool wanted, std::string_view on, std::string_view off) {
         if (now != wanted)
             control(wanted ? on : off);
     };
-    setFont(tables.fontNumber(format));
-    if (format.size_half_points != in_force.size_half_points)
-        control(NumberedWord("\\fs", format.size_half_points).view());
-    toggle(in_force.bold, format.bold, "\\b"sv, "\\b0"sv);
-    toggle(in_force.italic, format.italic, "\\i"sv, "\\i0"sv);
+    const int size = latin ? latin->size_half_points : format.size_half_points;
+    const bool bold = latin ? latin->bold : format.bold;
+    const bool italic = latin ? latin->italic : format.italic;
+    setFont(latin ? tables.fontNumber(latin->font_name, latin->charset) : tables.fontNumber(format));
+    if (size != in_force.size_half_points)
+        control(NumberedWord("\\fs", size).view());
+    toggle(in_force.bold, bold, "\\b"sv, "\\b0"sv);
+    toggle(in_force.italic, italic, "\\i"sv, "\\i0"sv);
     toggle(in_force.underline, format.underline, "\\ul"sv, "\\ulnone"sv);
     toggle(in_force.strikeout, format.strikeout, "\\strike"sv, "\\strike0"sv);
     if (!(format.color == in_force.color))
@@ -179,7 +344,14 @@ void Writer::State::setFormat(const CharFormat &format)
     if (format.raise_half_points != in_force.raise_half_points)
         control(format.raise_half_points < 0 ? NumberedWord("\\dn", -format.raise_half_points).view()
                                              : NumberedWord("\\up", format.raise_half_points).view());
-    in_force = format;
+    in_force = FormatWords{size,
+                           bold,
+                           italic,
+                           format.underline,
+                           format.strikeout,
+                           format.color,
+                           format.vertical,
+                           format.raise_half_points};
 }
 
 // Puts font `wanted` (or no font) in force. Only \plain leaves a font for
@@ -192,34 +364,11 @@ void Writer::State::setFont(int wanted)
         control(NumberedWord("\\f", wanted).view());
     } else if (font != kNoFontYet) {
         control("\\plain");
-        in_force = CharFormat{};
-        associated = Associated{};
+        in_force = FormatWords{};
+        associated = AssociatedFonts{};
+        right_to_left = RightToLeftFormat{};
     }
     font = wanted;
-}
-
-// Other readers show double-byte and right-to-left characters in the fonts
-// associated with them, not in \f: the run's font is made theirs too where
-// it is not yet. The class words end in \loch and \ltrch, after which \f
-// sets the Latin font again.
-void Writer::State::associateFont(std::u16string_view text)
-{
-    bool double_byte = associated.double_byte != font, complex = associated.complex != font;
-    if (font < 0 || !(double_byte || complex))
-        return;
-    ClassesHeld held = classesHeld(text);
-    if (double_byte && held.double_byte) {
-        control("\\dbch");
-        control(NumberedWord("\\af", font).view());
-        control("\\loch");
-        associated.double_byte = font;
-    }
-    if (complex && held.complex) {
-        control("\\rtlch");
-        control(NumberedWord("\\af", font).view());
-        control("\\ltrch");
-        associated.complex = font;
-    }
 }
 
 // Opens the announced list label's group before the paragraph's first run.
@@ -229,6 +378,7 @@ void Writer::State::openLabel()
         return;
     outside_font = font;
     outside_associated = associated;
+    outside_right_to_left = right_to_left;
     outside_in_force = in_force;
     label_start = body.size();
     control("{");
@@ -261,6 +411,7 @@ void Writer::State::closeLabel()
     control("}");
     font = outside_font;
     associated = outside_associated;
+    right_to_left = outside_right_to_left;
     in_force = outside_in_force;
     label_open = false;
     label_tabs_left = 0;
@@ -381,13 +532,11 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     if (text.empty())
         return;
     d->openLabel();
-    d->setFormat(format);
-    d->associateFont(text);
+    d->run(text, format);
     if (d->label_open) {
         d->label.append(text);
         d->label_font = d->font;
     }
-    writeTextFast(text, d->encodingOf(format.font_name.empty() ? kNoFontCharset : format.charset), d->body, d->line);
 }
 
 void Writer::tab(const CharFormat &format)

@@ -33,19 +33,20 @@ TextEncoding::TextEncoding(const CodePage &page) : byte_of_(page.byteOfTable())
     // Bytes below 0x20 keep length 0: control characters go as \uN.
     for (int b = 0x20; b < 256; ++b) {
         auto c = static_cast<char>(b);
+        const ClassSet classes = classBit(classOf(page.single(static_cast<std::uint8_t>(b))));
         if (ascii && b < 0x80 && c != '\\' && c != '{' && c != '}')
-            forms_[b] = {{c}, 1};
+            forms_[b] = {{c}, 1, classes};
         else if (ascii && b < 0x80)
-            forms_[b] = {{'\\', c}, 2};
+            forms_[b] = {{'\\', c}, 2, classes};
         else
-            forms_[b] = {{'\\', '\'', kHex[b >> 4], kHex[b & 15]}, 4};
+            forms_[b] = {{'\\', '\'', kHex[b >> 4], kHex[b & 15]}, 4, classes};
     }
 }
 
-void writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffer<char> &paragraph, LineState &line)
+ClassSet writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffer<char> &paragraph, LineState &line)
 {
     if (text.empty())
-        return;
+        return 0;
     // The longest a unit becomes: a line break, a delimiter and "\u-32768?".
     constexpr std::size_t kMostPerUnit = 12;
     char *const start = paragraph.extend(text.size() * kMostPerUnit);
@@ -62,6 +63,7 @@ void writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffe
     // compiler knows, which would reload its tables for every character.
     const std::uint8_t *const byte_of = encoding.byteOf();
     const TextEncoding::Form *const forms = encoding.forms();
+    ClassSet classes = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (out >= line_end) {
             *out++ = '\r';
@@ -73,19 +75,23 @@ void writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffe
         if (form.length != 0) {
             std::memcpy(out, form.bytes, sizeof form.bytes); // room is there; only `length` counts
             out += form.length;
+            classes |= form.classes;
             continue;
         }
         // A pair's halves go as two \uN; a half without its partner
         // cannot be read back, so it becomes U+FFFD.
         bool pair = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
         bool lone = !pair && isSurrogate(c);
-        out = appendUnicode(out, lone ? kReplacementCharacter : c);
+        c = lone ? kReplacementCharacter : c;
+        classes |= classBit(classOf(c));
+        out = appendUnicode(out, c);
         if (pair)
             out = appendUnicode(out, text[++i]);
     }
     line.column = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(kLineLength) + (out - line_end));
     line.need_delimiter = false;
     paragraph.shrink(text.size() * kMostPerUnit - static_cast<std::size_t>(out - start));
+    return classes;
 }
 
 } // namespace rtf

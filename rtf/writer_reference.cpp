@@ -30,30 +30,35 @@ std::string byteForm(char16_t c, const CodePage &page)
 
 } // namespace
 
-void writeTextReference(std::u16string_view text, const CodePage &page, std::string &out, LineState &line)
+ClassSet writeTextReference(std::u16string_view text, const CodePage &page, std::string &out, LineState &line)
 {
     if (text.empty())
-        return;
+        return 0;
     if (line.need_delimiter && !byteForm(text[0], page).empty() && byteForm(text[0], page)[0] != '\\') {
         out += ' ';
         ++line.column;
     }
     line.need_delimiter = false;
+    ClassSet classes = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (line.column >= kLineLength) {
             out += "\r\n";
             line.column = 0;
         }
         std::string form = byteForm(text[i], page);
-        if (form.empty() && isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+        const bool pair = isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+        const char16_t written = isSurrogate(text[i]) && !pair ? kReplacementCharacter : text[i];
+        classes |= classBit(classOf(written));
+        if (form.empty() && pair) {
             form = unicodeEscape(text[i]) + unicodeEscape(text[i + 1]);
             ++i;
         } else if (form.empty()) {
-            form = unicodeEscape(isSurrogate(text[i]) ? kReplacementCharacter : text[i]);
+            form = unicodeEscape(written);
         }
         out += form;
         line.column += form.size();
     }
+    return classes;
 }
 
 } // namespace rtf

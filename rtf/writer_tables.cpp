@@ -9,13 +9,13 @@ std::size_t WriterTables::FontHash::operator()(FontView font) const
     return std::hash<std::string_view>{}(font.name) * 31 + static_cast<std::size_t>(font.charset);
 }
 
-int WriterTables::fontNumber(const CharFormat &format)
+int WriterTables::fontNumber(std::string_view name, int charset)
 {
-    if (format.font_name.empty()) {
+    if (name.empty()) {
         uses_no_font_ = true;
         return kNoFont;
     }
-    FontView wanted{format.font_name, format.charset};
+    FontView wanted{name, charset};
     if (last_font_ >= 0 && FontEqual{}(fonts_[static_cast<std::size_t>(last_font_)], wanted))
         return last_font_;
     auto found = font_numbers_.find(wanted);
@@ -23,7 +23,7 @@ int WriterTables::fontNumber(const CharFormat &format)
         last_font_ = found->second;
     } else {
         last_font_ = static_cast<int>(fonts_.size());
-        fonts_.push_back(FontKey{format.font_name, format.charset});
+        fonts_.push_back(FontKey{std::string(name), charset});
         font_numbers_.emplace(fonts_.back(), last_font_);
     }
     return last_font_;

@@ -25,7 +25,8 @@ public:
     // without a font name: such text is written in no font, and readers
     // show it in their own default font.
     static constexpr int kNoFont = -1;
-    int fontNumber(const CharFormat &format);
+    int fontNumber(const CharFormat &format) { return fontNumber(format.font_name, format.charset); }
+    int fontNumber(std::string_view name, int charset);
     bool usesNoFont() const { return uses_no_font_; }
 
     // The \cf number of `color`: 0 for automatic, else its place in colors()

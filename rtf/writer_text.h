@@ -8,6 +8,7 @@
 // beyond kLineLength bytes, where readers ignore a break.
 #pragma once
 
+#include "rtf/associated_fonts.h"
 #include "rtf/buffer.h"
 #include "rtf/code_page.h"
 
@@ -35,6 +36,7 @@ public:
     struct Form {
         char bytes[4];
         std::uint8_t length; // 0: the byte is not written as itself, the character goes as \uN
+        ClassSet classes;    // the class of the byte's character
     };
 
     // Valid as long as `page`, which is to say for the program's run.
@@ -50,11 +52,13 @@ private:
 };
 
 // Appends `text` to `out` in `encoding` and updates `line` (empty text
-// changes nothing). The writer's inner loop: one pass with a pointer into
-// room made beforehand.
-void writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffer<char> &out, LineState &line);
+// changes nothing); returns the classes of the characters written (a lone
+// surrogate's being U+FFFD's), which the writer needs to know which fonts
+// a reader must have in force for them. The writer's inner loop: one pass
+// with a pointer into room made beforehand.
+ClassSet writeTextFast(std::u16string_view text, const TextEncoding &encoding, Buffer<char> &out, LineState &line);
 
 // The same from the code page alone, applying the rules above itself.
-void writeTextReference(std::u16string_view text, const CodePage &page, std::string &out, LineState &line);
+ClassSet writeTextReference(std::u16string_view text, const CodePage &page, std::string &out, LineState &line);
 
 } // namespace rtf

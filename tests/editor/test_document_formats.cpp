@@ -79,6 +79,10 @@ void TestDocumentFormats::roundTrip_data()
     polish.charset = 238;
     rtf::CharFormat black = plain;
     black.color = rtf::Color::rgb(0, 0, 0); // a fixed black is not "automatic"
+    // Japanese text in its class's font, which keeps the run's Latin format.
+    rtf::CharFormat japanese = font("MS Mincho", 22);
+    japanese.charset = 128;
+    japanese.latin = rtf::LatinFormat{"Century", 0, 24, true, false};
 
     {
         rtf::Document d;
@@ -90,6 +94,7 @@ void TestDocumentFormats::roundTrip_data()
         d.text(u" red", red);
         d.text(u" black", black);
         d.text(u" zażółć", polish);
+        d.text(u"日本", japanese);
         d.endDocument({});
         QTest::newRow("character formats") << d;
     }

@@ -10,7 +10,8 @@
 // "text{bius^ 24 #rrggbb Font/238}": the flags set among bold, italic,
 // underline, strikeout and superscript (^) or subscript (_), with a raise
 // of \up or \dn as "+6" or "-6"; the size in half-points, the colour
-// ("auto" when automatic), the font and its charset.
+// ("auto" when automatic), the font and its charset; and where the run
+// keeps a Latin format apart, " latin{bi 24 Font/0}" after them.
 inline QString describe(const rtf::Run &run)
 {
     const rtf::CharFormat &f = run.format;
@@ -25,9 +26,15 @@ inline QString describe(const rtf::Run &run)
     QString text = run.kind == rtf::Run::Kind::Tab         ? QStringLiteral("<tab>")
                    : run.kind == rtf::Run::Kind::LineBreak ? QStringLiteral("<line>")
                                                            : QString::fromStdU16String(run.text);
-    return QStringLiteral("%1{%2 %3 %4 %5/%6}")
+    QString latin;
+    if (f.latin)
+        latin =
+            QStringLiteral(" latin{%1%2 %3 %4/%5}")
+                .arg(f.latin->bold ? "b" : "", f.latin->italic ? "i" : "", QString::number(f.latin->size_half_points),
+                     QString::fromStdString(f.latin->font_name), QString::number(f.latin->charset));
+    return QStringLiteral("%1{%2 %3 %4 %5/%6}%7")
         .arg(text, flags, QString::number(f.size_half_points), color, QString::fromStdString(f.font_name),
-             QString::number(f.charset));
+             QString::number(f.charset), latin);
 }
 
 // "C li720 ri0 fi-360 sb0 sa120 tabs 720 R1440": alignment L, C, R or J,
