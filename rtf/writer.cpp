@@ -395,13 +395,11 @@ void Writer::State::labelTab()
 }
 
 // A label without all its tabs is no label: its text stays the paragraph's,
-// in the format it was written in, without the group around it.
+// in the format it was written in, without the group around it. A space
+// that ended \pntext stays: it ends the paragraph's words put before it.
 void Writer::State::dropLabel()
 {
-    std::size_t end = label_words_end;
-    if (end < body.size() && body.data()[end] == ' ')
-        ++end; // the delimiter after \pntext
-    insert(label_start, end - label_start, ""sv);
+    insert(label_start, label_words_end - label_start, ""sv);
     label_open = false;
     label_tabs_left = 0;
 }

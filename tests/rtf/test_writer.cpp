@@ -21,6 +21,8 @@ private slots:
     void noFontAndRaisedText();
     void listLabels_data();
     void listLabels();
+    void droppedLabels_data();
+    void droppedLabels();
     void escapes_data();
     void escapes();
     void shortLines();
@@ -121,6 +123,42 @@ void TestWriter::listLabels()
     rtf::Document back;
     QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
     QCOMPARE(back.paragraphs().back(), document.paragraphs().back());
+}
+
+// A paragraph announced as a list item whose text has fewer tabs than its
+// label (an edit took one out) is written as plain text, every character
+// of it read back, whether its text starts with a change of format or in
+// the format already in force.
+void TestWriter::droppedLabels_data()
+{
+    QTest::addColumn<bool>("sameFont");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("font in force, no tab") << true << 1;
+    QTest::newRow("font in force, one tab of two") << true << 2;
+    QTest::newRow("another font, no tab") << false << 1;
+}
+
+void TestWriter::droppedLabels()
+{
+    QFETCH(bool, sameFont);
+    QFETCH(int, tabs);
+    const rtf::CharFormat arial = font("Arial", 238);
+    const rtf::CharFormat label = sameFont ? arial : font("Courier New", 238);
+    rtf::ParaFormat item;
+    item.list_label_tabs = tabs;
+    rtf::Document document;
+    document.text(u"w", arial);
+    document.endParagraph({});
+    document.text(u"a\u017C .", label);
+    if (tabs == 2) {
+        document.tab(label);
+        document.text(u"b", label);
+    }
+    document.endDocument(item);
+    const std::string out = rtf::write(document);
+    rtf::Document back;
+    QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
+    QCOMPARE(QString::fromStdU16String(back.plainText()), QString::fromStdU16String(document.plainText()));
 }
 
 void TestWriter::emptyDocument()
