@@ -167,7 +167,7 @@ QTextBlockFormat toQt(const rtf::ParaFormat &format)
         result.setProperty(kListLabelTabsProperty, format.list_label_tabs);
     if (format.list) {
         result.setProperty(kListProperty, QVariant::fromValue(format.list.shared()));
-        result.setProperty(kListLevelProperty, format.list_level);
+        result.setProperty(kListLevelProperty, int(format.list_level));
     }
     return result;
 }
@@ -223,7 +223,7 @@ rtf::ParaFormat fromQt(const QTextBlockFormat &format)
         result.list_label_tabs = format.intProperty(kListLabelTabsProperty);
     if (format.hasProperty(kListProperty)) {
         result.list = rtf::ListRef(format.property(kListProperty).value<std::shared_ptr<const rtf::List>>());
-        result.list_level = format.intProperty(kListLevelProperty);
+        result.list_level = std::uint8_t(std::clamp(format.intProperty(kListLevelProperty), 0, 8));
     }
     return result;
 }

@@ -94,6 +94,9 @@ enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
 
 struct ParaFormat {
     Alignment alignment = Alignment::Left;
+    // RTF's \ilvlN: the level (0 to 8) of the paragraph in `list`; beside
+    // the alignment, where it takes no room of its own.
+    std::uint8_t list_level = 0;
     int left_indent = 0;       // twips
     int right_indent = 0;      // twips
     int first_line_indent = 0; // twips, relative to left_indent; may be negative
@@ -104,10 +107,9 @@ struct ParaFormat {
     // label as the file showed it (RTF's \pntext or \listtext), which ends
     // with the paragraph's list_label_tabs-th tab. 0 for other paragraphs.
     int list_label_tabs = 0;
-    // RTF's \lsN and \ilvlN: the list the paragraph is an item of, which
-    // other programs number, and its level there (0 to 8).
+    // RTF's \lsN: the list the paragraph is an item of, which other
+    // programs number; empty for none.
     ListRef list;
-    int list_level = 0;
 
     friend bool operator==(const ParaFormat &, const ParaFormat &) = default;
 };

@@ -79,6 +79,8 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
 
 void ListTableReader::setParagraphFont(const CharFormat &format)
 {
+    if (!style_sheet_seen_)
+        return;
     definition_.paragraph_font = format.font_name;
     definition_.paragraph_charset = format.charset;
 }
@@ -133,7 +135,7 @@ void ListTableReader::endLevel(const GroupState &group)
     const CodePage &page = formats_.codePage(chars);
     level_.text = decodedText(page.number() == kSymbolCodePage ? CodePage::get(kFallbackCodePage) : page);
     const CharFormat &format = formats_.format(chars);
-    if (chars.latin_font != CharState::kDefaultFont) {
+    if (style_sheet_seen_ || chars.latin_font != CharState::kDefaultFont) {
         level_.font_name = format.font_name;
         level_.charset = format.charset;
     }

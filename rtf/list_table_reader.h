@@ -30,8 +30,13 @@ public:
     void bytes(std::string_view data);
     void unit(char16_t unit);
 
-    // The default paragraph style's font, for the \list being read.
+    // The default paragraph style's font, for the \list being read; kept
+    // only in a file with a style sheet.
     void setParagraphFont(const CharFormat &format);
+
+    // Other programs draw a label whose level and style name no font in the
+    // document's default font only in a file with a style sheet.
+    void setStyleSheetSeen() { style_sheet_seen_ = true; }
 
     // The group open at `depth`, in state `group`, is closing: what it
     // described is complete. A level's label takes the format that its
@@ -57,6 +62,7 @@ private:
     ListLevel level_; // the \listlevel being read
     std::vector<Piece> text_;
     int override_list_id_ = 0, override_number_ = 0;
+    bool style_sheet_seen_ = false;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
     std::unordered_map<int, ListRef> lists_;                                     // by \ls
 };

@@ -209,6 +209,8 @@ void Parser::apply(const ControlWord &word, const Token &token)
     Destination destination = state().destination;
     if (word.op == Op::SetDestination) {
         state().destination = static_cast<Destination>(word.arg);
+        if (state().destination == Destination::StyleSheet)
+            lists_.setStyleSheetSeen();
         return;
     }
     if (word.op == Op::ListLabel) {

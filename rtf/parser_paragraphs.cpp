@@ -42,18 +42,19 @@ void Parser::applyListWord(ListWord word, const Token &token)
         lists_.word(word, value, stack_.size());
         if (word == ListWord::List || word == ListWord::Level) {
             // Other programs draw a label in the default paragraph style's
-            // format where its level sets none.
+            // format where its level sets none, and the style's font is the
+            // document's default font where it names none.
             group.chars = CharState{};
             group.paragraph = ParaFormat{};
             applyStyle(StyleSheet::Kind::Paragraph, 0, true, false);
         }
-        if (word == ListWord::List && group.chars.latin_font != CharState::kDefaultFont)
+        if (word == ListWord::List)
             lists_.setParagraphFont(formats_.format(group.chars));
         return;
     }
     switch (word) {
     case ListWord::ListNumber: group.paragraph.list = lists_.list(value); break;
-    case ListWord::LevelNumber: group.paragraph.list_level = std::clamp(value, 0, 8); break;
+    case ListWord::LevelNumber: group.paragraph.list_level = std::uint8_t(std::clamp(value, 0, 8)); break;
     case ListWord::List:
     case ListWord::Level:
     case ListWord::LevelText:

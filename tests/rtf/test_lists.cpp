@@ -20,6 +20,8 @@ private slots:
     void levels();
     void restartAndSharing();
     void labelFormat();
+    void labelWithoutFont_data();
+    void labelWithoutFont();
     void symbolBullets_data();
     void symbolBullets();
     void damagedTables_data();
@@ -106,7 +108,7 @@ void TestLists::levels()
     QCOMPARE(document.paragraphs().size(), 2u);
     const rtf::Paragraph &item = document.paragraphs()[0];
     QVERIFY(item.format.list);
-    QCOMPARE(item.format.list_level, level);
+    QCOMPARE(int(item.format.list_level), level);
     QCOMPARE(item.format.list_label_tabs, 1);
     const rtf::ListLevel &kept = levelOf(item);
     QCOMPARE(kept.number_style, style);
@@ -181,6 +183,30 @@ void TestLists::labelFormat()
     QVERIFY2(out.find("{\\stylesheet{\\f1 Normal;}}") != std::string::npos, out.c_str());
     QVERIFY2(out.find("{\\levelnumbers;}\\f2\\fs22\\b\\cf1") != std::string::npos, out.c_str());
     QVERIFY(read(out) == document);
+}
+
+// A level and style that name no font leave the label in the document's
+// default font where the file has a style sheet, and in none otherwise; a
+// write and a second read keep it so, though the writer gives a default font.
+void TestLists::labelWithoutFont_data()
+{
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QString>("font");
+    QTest::newRow("style sheet") << QByteArray("{\\stylesheet{\\fs20 Normal;}}") << u"Times"_s;
+    QTest::newRow("none") << QByteArray() << QString();
+}
+
+void TestLists::labelWithoutFont()
+{
+    QFETCH(QByteArray, styles);
+    QFETCH(QString, font);
+    const std::string file = "{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}" + styles.toStdString()
+                             + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01-;}}\\listid1}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\f0 a}";
+    const rtf::Document document = read(file);
+    QCOMPARE(QString::fromStdString(levelOf(document.paragraphs()[0]).font_name), font);
+    QCOMPARE(QString::fromStdString((*document.paragraphs()[0].format.list).definition->paragraph_font), font);
+    QVERIFY(read(rtf::write(document)) == document);
 }
 
 // Other programs read a symbol font's bullet given as a byte as windows-1252
