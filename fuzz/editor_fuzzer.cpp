@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -194,7 +195,7 @@ public:
         const auto *layout = qobject_cast<EditorLayout *>(document().documentLayout());
         if (!layout)
             fail("the editor does not show its document through its own layout");
-        for (int step = 0; step < kBackgroundSteps && !layout->isComplete(); ++step)
+        for (int step = 0; step < kBackgroundSteps && layout->hasBackgroundWork(); ++step)
             QCoreApplication::processEvents();
         paint();
     }
@@ -309,15 +310,22 @@ void undoAll(Session &session, const rtf::Document &opened)
         fail("undoing every edit did not give back the document as it was opened");
 }
 
-// Qt's own categories (qt.*) tell of its workings, and its font database of
-// every font without OpenType tables for a script, over and over; any other
-// warning is Qt saying that the editor called it wrongly (a position out of
-// range, a size it cannot take), a finding.
+// Warnings that Qt gives of itself, whatever its caller does: its font
+// database tells of every font without OpenType tables for a script, and
+// its text engine, which makes a superscript's or subscript's font two
+// thirds of its size in whole points, of each below 1.5 points (the size
+// stays). The editor never sets a QFont's size in whole points.
+constexpr std::u16string_view kQtOwnWarnings[] = {u"OpenType support missing", u"QFont::setPointSize: Point size <= 0"};
+
+// Qt's own categories (qt.*) tell of its workings; any other warning but
+// those above is Qt saying that the editor called it wrongly (a position out
+// of range, a size it cannot take), a finding.
 void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const bool qt_own = context.category && std::string_view(context.category).starts_with("qt.");
-    const bool font_notice = message.contains(u"OpenType support missing");
-    if (type == QtDebugMsg || type == QtInfoMsg || (type == QtWarningMsg && (qt_own || font_notice)))
+    const bool qt_own = (context.category && std::string_view(context.category).starts_with("qt."))
+                        || std::any_of(std::begin(kQtOwnWarnings), std::end(kQtOwnWarnings),
+                                       [&message](std::u16string_view known) { return message.contains(known); });
+    if (type == QtDebugMsg || type == QtInfoMsg || (type == QtWarningMsg && qt_own))
         return;
     std::fprintf(stderr, "editor_fuzzer: Qt: %s\n", qPrintable(message));
     std::abort();
