@@ -125,7 +125,7 @@ long launcherKilobytes()
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::atol(line.c_str() + 6);
+        if (line.starts_with("RssAnon:"))
+            return std::atol(line.c_str() + 8);
     return -1;
 }

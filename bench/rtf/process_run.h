@@ -2,8 +2,8 @@
 // reaped: its wall-clock time, its CPU time and its peak resident memory
 // (the kernel's ru_maxrss for it and the children it waited for).
 //
-// The peak of a process started by fork() is at least the resident memory
-// of the process that forked it, which it shares until exec(): keep the
+// The peak of a process started by fork() counts the anonymous memory of
+// the process that forked it, which the two share until exec(): keep the
 // caller small while it starts programs (launcherKilobytes() says how
 // small it is).
 #pragma once
@@ -34,5 +34,5 @@ struct ProcessRun {
 ProcessRun runProcess(const std::vector<std::string> &argv, const std::filesystem::path &stdout_file,
                       const std::filesystem::path &stderr_file, double timeout_seconds);
 
-// This process's resident memory now, in kB; -1 when unknown.
+// This process's resident anonymous memory now, in kB; -1 when unknown.
 long launcherKilobytes();

@@ -227,7 +227,7 @@ void compareWholePrograms(const BenchOptions &options, const std::filesystem::pa
                 options.runs, options.budget_seconds, options.timeout_seconds, machineLoad().c_str());
     std::vector<Contender> all = contenders(options);
     warmUp(all, options, dir);
-    std::printf("  Peaks are at least this launcher's resident memory, %.1f MB.\n", launcherKilobytes() / 1024.0);
+    std::printf("  Peaks may hold this launcher's anonymous memory, %.1f MB.\n", launcherKilobytes() / 1024.0);
     std::vector<SummaryLine> summary;
     for (const RtfShape *shape : options.shapes) {
         for (Contender &contender : all)
