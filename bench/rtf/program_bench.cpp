@@ -147,7 +147,7 @@ std::string printTally(const Contender &contender, const Tally &tally, const Tal
     const double our_median = ours_ran ? spreadOf(ours.seconds).median : 0;
     if (tally.skipped) {
         std::printf("  %-26s not run: timed out at %d MB\n", name, contender.timed_out_at_mb);
-        return "-";
+        return "not run";
     }
     if (tally.seconds.empty()) {
         const Conversion &stop = *tally.stopped;
@@ -192,8 +192,7 @@ SummaryLine benchFile(const RtfShape &shape, int size_mb, std::vector<Contender>
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string ratio = printTally(all[i], tallies[i], tallies[0], options);
         if (i == 0)
-            line.ours = tallies[0].seconds.empty() ? resultName(tallies[0].stopped->result)
-                                                   : format("%.3f s", spreadOf(tallies[0].seconds).median);
+            line.ours = tallies[0].seconds.empty() ? ratio : format("%.3f s", spreadOf(tallies[0].seconds).median);
         else
             line.ratios.push_back(ratio);
     }
