@@ -97,10 +97,13 @@ Conversion runConversion(const ConversionCommand &command, const std::filesystem
     const std::uintmax_t size = std::filesystem::file_size(command.text_file, no_size);
     conversion.text_bytes = no_size ? 0 : size;
     conversion.result = resultOf(conversion.process, conversion.text_bytes);
-    if (conversion.result != Conversion::Result::Converted) {
-        const std::string said = lastLine(errors);
-        conversion.complaint = howItEnded(conversion.process) + (said.empty() ? "" : ": " + said);
-    }
+    if (conversion.result != Conversion::Result::Converted)
+        conversion.complaint = howItEnded(conversion.process);
+    // What it said on stopping of its own accord; one stopped by the time-out said nothing about it.
+    const bool stopped_itself =
+        conversion.result == Conversion::Result::Failed || conversion.result == Conversion::Result::Refused;
+    if (const std::string said = stopped_itself ? lastLine(errors) : ""; !said.empty())
+        conversion.complaint += ": " + said;
     std::filesystem::remove(command.text_file, ignored);
     return conversion;
 }

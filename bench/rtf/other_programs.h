@@ -48,7 +48,7 @@ struct Conversion {
     Result result = Result::NotStarted;
     ProcessRun process;
     std::uintmax_t text_bytes = 0;
-    std::string complaint; // unless converted: how it ended and the last line it wrote to stderr
+    std::string complaint; // unless converted: how it ended and, unless timed out, the last line of its stderr
 };
 
 // Runs the conversion once, its text and stderr left in `work_dir`.
