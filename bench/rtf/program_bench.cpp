@@ -151,9 +151,10 @@ std::string printTally(const Contender &contender, const Tally &tally, const Tal
     }
     if (tally.seconds.empty()) {
         const Conversion &stop = *tally.stopped;
-        std::printf("  %-26s %s after %.1f s (%s)\n", name, resultName(stop.result), stop.process.seconds,
-                    stop.complaint.c_str());
-        if (stop.result == Conversion::Result::TimedOut && ours_ran)
+        const bool timed_out = stop.result == Conversion::Result::TimedOut;
+        const std::string reason = timed_out ? "" : " (" + stop.complaint + ")";
+        std::printf("  %-26s %s after %.1f s%s\n", name, resultName(stop.result), stop.process.seconds, reason.c_str());
+        if (timed_out && ours_ran)
             return format(">%.0f", options.timeout_seconds / our_median);
         return resultName(stop.result);
     }
