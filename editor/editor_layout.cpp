@@ -26,9 +26,12 @@ constexpr qint64 kStepNanoseconds = 5'000'000;
 // How far from what was drawn last the background pass lays out, in
 // heights of the paint device: a page or two of scrolling either way.
 constexpr qreal kScreensAround = 2;
-// The paragraphs that keep their lines: more than any screen shows, with
-// the screens around it.
+// The paragraphs that keep a layout: more than any screen shows, with the
+// screens around it.
 constexpr int kKeptLaidOut = 2048;
+// The paragraphs whose block layout keeps lines: the caret's and those it
+// passed through lately.
+constexpr int kKeptBlockLines = 256;
 
 std::int64_t toUnits(qreal pixels) { return std::llround(pixels * kUnitsPerPixel); }
 qreal toPixels(std::int64_t units) { return qreal(units) / kUnitsPerPixel; }
@@ -47,7 +50,8 @@ qreal spaceAbove(const QTextBlock &block)
 
 } // namespace
 
-EditorLayout::EditorLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document), recent_(kKeptLaidOut)
+EditorLayout::EditorLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document), layouts_(kKeptLaidOut), block_lines_(kKeptBlockLines)
 {
     size_report_.setSingleShot(true);
     size_report_.setInterval(0);
@@ -81,9 +85,9 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock &block) const
     ensureLaidOut(block, number);
     if (ParagraphPieces::needed(block))
         return textRect(block, number);
-    const QTextLayout *layout = block.layout();
-    QRectF rect = layout->boundingRect();
-    rect.moveTopLeft(layout->position());
+    const QTextLayout &layout = blockLines(block, number);
+    QRectF rect = layout.boundingRect();
+    rect.moveTopLeft(layout.position());
     return rect;
 }
 
@@ -96,8 +100,8 @@ QRectF EditorLayout::textRect(const QTextBlock &block, int number) const
         ParagraphPieces &pieces = piecesOf(block);
         return {top_left, QSizeF(std::max(pageWidth(), pieces.widest()) - 2 * margin, pieces.height())};
     }
-    const QTextLayout *layout = block.layout();
-    return layout->boundingRect().translated(layout->position());
+    const QTextLayout &layout = laidOut(block, number);
+    return layout.boundingRect().translated(layout.position());
 }
 
 QRectF EditorLayout::caretRect(int position) const
@@ -115,11 +119,12 @@ QRectF EditorLayout::caretRect(int position) const
         syncAndRepaint(block, number, pieces);
         return rect.translated(textRect(block, number).topLeft());
     }
-    const QTextLayout *layout = block.layout();
-    const QTextLine line = layout->lineForTextPosition(in_block);
+    // The caret's paragraph is the one Qt's cursor reads lines of.
+    const QTextLayout &layout = blockLines(block, number);
+    const QTextLine line = layout.lineForTextPosition(in_block);
     if (!line.isValid())
-        return {layout->position(), QSizeF(cursor_width_, line_estimate_)};
-    return {layout->position() + QPointF(line.cursorToX(in_block), line.y()), QSizeF(cursor_width_, line.height())};
+        return {layout.position(), QSizeF(cursor_width_, line_estimate_)};
+    return {layout.position() + QPointF(line.cursorToX(in_block), line.y()), QSizeF(cursor_width_, line.height())};
 }
 
 // As Qt's own layout answers: a point in the space above a paragraph's
@@ -150,12 +155,12 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
         syncAndRepaint(block, number, pieces);
         return at < 0 ? -1 : block.position() + at;
     }
-    const QTextLayout *layout = block.layout();
-    const QPointF at = point - layout->position();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
+    const QTextLayout &layout = laidOut(block, number);
+    const QPointF at = point - layout.position();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
         const QRectF rect = line.naturalTextRect();
-        if (rect.bottom() <= at.y() && i + 1 < layout->lineCount())
+        if (rect.bottom() <= at.y() && i + 1 < layout.lineCount())
             continue;
         if (accuracy == Qt::ExactHit)
             return rect.contains(at) ? block.position() + line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
@@ -183,7 +188,7 @@ void EditorLayout::draw(QPainter *painter, const PaintContext &context)
             drawPieces(painter, context, clip, block, number);
         } else {
             moved = moved || heights_.height(number) != estimate;
-            drawBlock(painter, context, block);
+            drawBlock(painter, context, block, number);
         }
         top = heights_.top(number + 1);
     }
@@ -236,9 +241,9 @@ void EditorLayout::drawPieces(QPainter *painter, const PaintContext &context, co
 }
 
 // The selections, the pen and the caret as Qt's own layout sets them.
-void EditorLayout::drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const
+void EditorLayout::drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block, int number) const
 {
-    QTextLayout *layout = block.layout();
+    QTextLayout *layout = &laidOut(block, number);
     const int start = block.position();
     const int length = block.length();
     const QBrush background = block.blockFormat().background();
@@ -311,7 +316,9 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
     const auto begin = exact_.begin() + first_number;
     exact_.erase(begin, begin + old_count);
     exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
-    recent_.splice(first_number, old_count, new_count);
+    layouts_.splice(first_number, old_count, new_count);
+    block_lines_.splice(first_number, old_count, new_count);
+    followPreedit(first, old_count, new_count);
     if (old_count != new_count)
         heights_.splice(first_number, old_count, new_count, 0);
     int number = first_number;
@@ -353,7 +360,9 @@ void EditorLayout::relayoutAll()
     }
     heights_.assign(std::move(heights));
     exact_.assign(std::size_t(heights_.size()), false);
-    recent_.clear();
+    layouts_.clear();
+    block_lines_.clear();
+    preedit_ = -1;
     background_.start();
 }
 
@@ -423,26 +432,71 @@ std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) co
         syncPieces(block, number, pieces);
         return heights_.height(number);
     }
-    // A paragraph that lost its lines is laid out again; its height stays.
-    if (!exact_[std::size_t(number)] || block.layout()->lineCount() == 0) {
-        const std::int64_t height = layOut(block);
+    laidOut(block, number);
+    return heights_.height(number);
+}
+
+// The paragraph's layout, laid out and placed; one that was dropped is laid
+// out again. The paragraph's height is exact from then on.
+QTextLayout &EditorLayout::laidOut(const QTextBlock &block, int number) const
+{
+    if (number == preedit_)
+        return blockLines(block, number);
+    std::vector<int> dropped;
+    std::unique_ptr<QTextLayout> &layout = layouts_.use(number, dropped);
+    if (!layout)
+        layout = std::make_unique<QTextLayout>(block);
+    if (layout->lineCount() == 0 || !exact_[std::size_t(number)]) {
+        const std::int64_t height = layOut(block, *layout);
         if (height != heights_.height(number)) {
             heights_.set(number, height);
             reportSizeLater();
         }
         exact_[std::size_t(number)] = true;
     }
-    keepLines(number);
-    place(block, number);
-    return heights_.height(number);
+    place(*layout, block, number);
+    return *layout;
 }
 
-// Paragraph `number` has been used: it keeps its lines, and the paragraphs
-// used least recently lose theirs.
-void EditorLayout::keepLines(int number) const
+// The block's own layout, which Qt's cursor reads, with its lines; those of
+// the blocks used least recently are dropped.
+QTextLayout &EditorLayout::blockLines(const QTextBlock &block, int number) const
 {
-    for (const int dropped : recent_.use(number))
-        document()->findBlockByNumber(dropped).clearLayout();
+    std::vector<int> dropped;
+    block_lines_.use(number, dropped);
+    for (const int other : dropped)
+        if (other != preedit_)
+            document()->findBlockByNumber(other).clearLayout();
+    QTextLayout &layout = *block.layout();
+    if (layout.lineCount() == 0 || !exact_[std::size_t(number)]) {
+        const std::int64_t height = layOut(block, layout);
+        if (height != heights_.height(number)) {
+            heights_.set(number, height);
+            reportSizeLater();
+        }
+        exact_[std::size_t(number)] = true;
+    }
+    place(layout, block, number);
+    return layout;
+}
+
+// Qt puts the input method's text in the block layout of the caret's
+// paragraph and reports a change of that paragraph; from then on that
+// paragraph is laid out and drawn in its block layout, until the text is
+// gone.
+void EditorLayout::followPreedit(const QTextBlock &first, int old_count, int new_count)
+{
+    const int first_number = first.blockNumber();
+    if (preedit_ >= first_number + old_count)
+        preedit_ += new_count - old_count;
+    else if (preedit_ >= first_number)
+        preedit_ = -1;
+    if (new_count > kLaidOutAtOnce)
+        return; // no input method's text comes with so many paragraphs
+    QTextBlock block = first;
+    for (int number = first_number; number < first_number + new_count; ++number, block = block.next())
+        if (!block.layout()->preeditAreaText().isEmpty())
+            preedit_ = number;
 }
 
 // The paragraphs shown above a paragraph that the view scrolls to are laid
@@ -456,18 +510,17 @@ void EditorLayout::layOutScreenAbove(QTextBlock block, int number) const
         covered += ensureLaidOut(block, --number);
 }
 
-void EditorLayout::place(const QTextBlock &block, int number) const
+void EditorLayout::place(QTextLayout &layout, const QTextBlock &block, int number) const
 {
     const qreal margin = document()->documentMargin();
-    block.layout()->setPosition(QPointF(margin, margin + toPixels(heights_.top(number)) + spaceAbove(block)));
+    layout.setPosition(QPointF(margin, margin + toPixels(heights_.top(number)) + spaceAbove(block)));
 }
 
 // Lines one below the other within the page width less the margins and
 // indents, as Qt's own layout places them; returns the paragraph's height
 // with its spaces, in 1/64 pixel.
-std::int64_t EditorLayout::layOut(const QTextBlock &block) const
+std::int64_t EditorLayout::layOut(const QTextBlock &block, QTextLayout &layout) const
 {
-    QTextLayout &layout = *block.layout();
     const LaidOutLines lines =
         layOutLines(layout, LineSettings::of(*document(), block), true, document()->documentMargin());
     widest_ = std::max(widest_, lines.widest);

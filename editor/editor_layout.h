@@ -17,9 +17,16 @@
 // what was drawn last, so that scrolling on meets paragraphs whose heights
 // are known; it reports every change of height above the view through
 // shiftedAbove(), so that a view can keep what it shows in place, and it
-// stops when they are all laid out. A paragraph keeps its lines only while
-// it is among the most recently used (RecentParagraphs); the others keep
-// their height, and are laid out again when they are used again.
+// stops when they are all laid out.
+//
+// Paragraphs are drawn, hit and measured in text layouts of the layout's
+// own, which only the most recently used keep (RecentParagraphs); the
+// others keep their height, and are laid out again when they are used
+// again. The text layout that Qt keeps in each block (QTextBlock::layout(),
+// which lives as long as the block) gets lines only for Qt's cursor, which
+// reads them after blockBoundingRect(), for caretRect(), and for the input
+// method's text, which Qt puts there; the least recently used of them lose
+// their lines.
 //
 // What it draws: the text with its character formats, paragraph alignment,
 // left and right indents, first-line indent, space before and after (the
@@ -39,6 +46,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <memory>
 
 class ParagraphPieces;
 class QTextBlock;
@@ -100,12 +109,14 @@ private:
     // Lays `block` (number `number`) out when its height is an estimate and
     // places it at its current height; returns its height in 1/64 pixel.
     std::int64_t ensureLaidOut(const QTextBlock &block, int number) const;
-    std::int64_t layOut(const QTextBlock &block) const;
-    void keepLines(int number) const;
+    QTextLayout &laidOut(const QTextBlock &block, int number) const;
+    QTextLayout &blockLines(const QTextBlock &block, int number) const;
+    std::int64_t layOut(const QTextBlock &block, QTextLayout &layout) const;
     std::int64_t estimate(const QTextBlock &block) const;
     void layOutScreenAbove(QTextBlock block, int number) const;
-    void place(const QTextBlock &block, int number) const;
-    void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
+    void place(QTextLayout &layout, const QTextBlock &block, int number) const;
+    void followPreedit(const QTextBlock &first, int old_count, int new_count);
+    void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block, int number) const;
     void drawPieces(QPainter *painter, const PaintContext &context, const QRectF &clip, const QTextBlock &block,
                     int number) const;
     static QList<QTextLayout::FormatRange> selectionsIn(const PaintContext &context, const QTextBlock &block);
@@ -117,7 +128,11 @@ private:
     // Laying out happens inside the const queries that ask for it.
     mutable HeightIndex heights_;     // per paragraph, 1/64 pixel
     mutable std::vector<bool> exact_; // per paragraph: laid out, not estimated
-    mutable RecentParagraphs recent_; // the paragraphs that keep their lines
+    // The layouts of the paragraphs used most recently.
+    mutable RecentParagraphs<std::unique_ptr<QTextLayout>> layouts_;
+    // The paragraphs whose block layout has lines for Qt's cursor.
+    mutable RecentParagraphs<bool> block_lines_;
+    int preedit_ = -1;                // the paragraph holding the input method's text, if any
     mutable QRectF viewed_;           // the last rectangle drawn; none before the first
     mutable qreal widest_ = 0;        // the widest line laid out, in pixels
     mutable qreal line_estimate_ = 0; // pixels, one line of the default font

@@ -4,7 +4,7 @@
 // rectangles as Qt's does, keeps a first line indented to the left inside
 // the page, and in the editor widget keeps the caret and what is shown in
 // place while paragraphs near the view are laid out in the background after
-// a jump.
+// a jump, and lays out the input method's text with its paragraph.
 #include "editor/editor_layout.h"
 #include "editor/rich_edit_widget.h"
 
@@ -146,6 +146,19 @@ void compareCarets(QTextDocument &ours, QTextDocument &qt, int from, int to)
     }
 }
 
+// Whether anything is drawn in the rows from `top` to `bottom` of the
+// editor, inside its frame, on its plain background.
+bool drawnBetween(QWidget &editor, int top, int bottom)
+{
+    const QImage image = editor.grab().toImage();
+    const QRgb background = image.pixel(image.width() / 2, image.height() - 3);
+    for (int y = top; y < bottom; ++y)
+        for (int x = 4; x < image.width() - 20; ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
 // A large plain document in a shown editor of 400 by 300 pixels.
 struct ShownEditor {
     RichEditWidget editor;
@@ -185,6 +198,7 @@ private slots:
     void firstLineIndentedLeftStaysInPage();
     void caretStaysInViewAfterJumpToEnd();
     void viewStaysWhileNearParagraphsAreLaidOut();
+    void inputMethodTextIsLaidOut();
 };
 
 void TestEditorLayout::matchesQtLayout_data()
@@ -370,23 +384,22 @@ void TestEditorLayout::firstLineIndentedLeftStaysInPage()
 }
 
 // A jump into the middle of a large document, by the scroll bar and by a
-// selection made as Find makes it: the paragraphs around the view are laid
-// out in the background, what the view shows stays in place (the first
-// text shown is the same, the selection is still shown), and paragraphs far
-// from the view are left as estimates, without lines.
+// selection made as Find makes it: the paragraphs above the view are laid
+// out in the background and the view moves with them, so that what it shows
+// stays in place (the first text shown is the same, the selection is still
+// shown where it was).
 void TestEditorLayout::viewStaysWhileNearParagraphsAreLaidOut()
 {
     ShownEditor shown(20000);
+    QSignalSpy shifted(shown.layout, &EditorLayout::shiftedAbove);
     QScrollBar &bar = *shown.editor.verticalScrollBar();
     bar.setValue(bar.maximum() / 2);
     QCoreApplication::processEvents();
     const int top = shown.at(QPoint(5, 5));
     QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
+    QVERIFY(!shifted.isEmpty());
     QCOMPARE(shown.at(QPoint(5, 5)), top);
     const QTextDocument &document = *shown.editor.document();
-    const QTextBlock shown_block = document.findBlock(top);
-    QVERIFY(shown_block.previous().layout()->lineCount() > 0);
-    QCOMPARE(document.findBlockByNumber(shown_block.blockNumber() / 2).layout()->lineCount(), 0);
 
     QTextCursor found(shown.editor.document());
     found.setPosition(document.findBlockByNumber(15000).position() + 3);
@@ -399,6 +412,30 @@ void TestEditorLayout::viewStaysWhileNearParagraphsAreLaidOut()
     QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
     QCOMPARE(shown.editor.cursorRect(), caret);
     QCOMPARE(shown.at(caret.center()), found.position());
+}
+
+// The input method's text, which Qt keeps in the caret paragraph's block
+// layout, is laid out and drawn with the paragraph: a long one wraps, makes
+// the paragraph taller and is drawn there, and once committed the paragraph has the
+// committed text's height.
+void TestEditorLayout::inputMethodTextIsLaidOut()
+{
+    ShownEditor shown(3);
+    shown.editor.setFocus();
+    shown.editor.moveCursor(QTextCursor::End);
+    const auto height = [&] { return shown.layout->documentSize().height(); };
+    const qreal before = height();
+    QInputMethodEvent composing(paragraph(2, 40), {});
+    QApplication::sendEvent(&shown.editor, &composing);
+    QCoreApplication::processEvents();
+    QVERIFY2(height() > before + 20, qPrintable(u"%1 after %2"_qs.arg(height()).arg(before)));
+    QVERIFY(drawnBetween(shown.editor, int(before) + 2, int(height()) - 2));
+    QInputMethodEvent committed;
+    committed.setCommitString(u"ż"_qs);
+    QApplication::sendEvent(&shown.editor, &committed);
+    QCoreApplication::processEvents();
+    QCOMPARE(height(), before);
+    QVERIFY(shown.editor.toPlainText().endsWith(u"ż"_qs));
 }
 
 QTEST_MAIN(TestEditorLayout)
