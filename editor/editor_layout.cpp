@@ -395,8 +395,16 @@ ParagraphPieces &EditorLayout::piecesOf(const QTextBlock &block) const
 {
     ParagraphPieces &pieces = ParagraphPieces::of(block);
     pieces.setSettings(LineSettings::of(*document(), block, pieces.direction(block)), {line_estimate_, char_estimate_},
-                       paintDevice(), document()->documentMargin());
+                       paintDevice(), document()->documentMargin(), *this);
     return pieces;
+}
+
+// Qt declares these lookups non-const; they only read the document.
+int EditorLayout::formatIndexAt(int position) const { return const_cast<EditorLayout *>(this)->formatIndex(position); }
+
+QTextCharFormat EditorLayout::formatAt(int position) const
+{
+    return const_cast<EditorLayout *>(this)->format(position);
 }
 
 // Takes a long paragraph's height and whether it is all laid out from its

@@ -41,6 +41,7 @@
 #pragma once
 
 #include "editor/height_index.h"
+#include "editor/paragraph_pieces.h"
 #include "editor/recent_paragraphs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,10 +50,9 @@
 
 #include <memory>
 
-class ParagraphPieces;
 class QTextBlock;
 
-class EditorLayout : public QAbstractTextDocumentLayout {
+class EditorLayout : public QAbstractTextDocumentLayout, private ParagraphPieces::FormatSource {
     Q_OBJECT
     // Read and written by the text control of QTextEdit, in pixels.
     Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
@@ -90,6 +90,8 @@ protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
+    int formatIndexAt(int position) const override;
+    QTextCharFormat formatAt(int position) const override;
     void keepUpWithDocument() const;
     // An edit as documentChanged reports it.
     struct Change {

@@ -93,8 +93,9 @@ void ParagraphPieces::estimate(Piece &piece, int length) const
 }
 
 void ParagraphPieces::setSettings(const LineSettings &settings, Estimates estimates, const QPaintDevice *device,
-                                  qreal margin)
+                                  qreal margin, const FormatSource &formats)
 {
+    formats_ = &formats;
     if (settings == settings_ && estimates.line == estimates_.line && estimates.character == estimates_.character
         && device == device_ && margin == margin_)
         return;
@@ -146,7 +147,6 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
     pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), std::make_move_iterator(replacement.begin()),
                    std::make_move_iterator(replacement.end()));
-    fragments_.clear();
     placed_ = false;
     return true;
 }
@@ -220,21 +220,22 @@ std::size_t ParagraphPieces::pieceAt(int position) const
     return after == pieces_.begin() ? 0 : std::size_t(after - pieces_.begin() - 1);
 }
 
-// The format runs of the paragraph are found from its first one on; where
-// each piece's runs begin is kept until the paragraph changes.
-QTextBlock::iterator ParagraphPieces::firstFragment(const QTextBlock &block, std::size_t index)
+// The format runs of the document's [from, to), from `from` on: a run goes
+// on while the characters' format index stays the same.
+QList<QTextLayout::FormatRange> ParagraphPieces::formatsOf(int from, int to) const
 {
-    if (fragments_.size() != pieces_.size()) {
-        fragments_.assign(pieces_.size(), block.end());
-        std::size_t piece = 0;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && piece < pieces_.size(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int end = fragment.position() + fragment.length() - block.position();
-            while (piece < pieces_.size() && pieces_[piece].start < end)
-                fragments_[piece++] = it;
+    QList<QTextLayout::FormatRange> formats;
+    int run = from;
+    int index = formats_->formatIndexAt(from);
+    for (int position = from + 1; position <= to; ++position) {
+        const int next = position < to ? formats_->formatIndexAt(position) : -1;
+        if (next != index) {
+            formats.append({run - from, position - run, formats_->formatAt(run)});
+            run = position;
+            index = next;
         }
     }
-    return fragments_[index];
+    return formats;
 }
 
 QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
@@ -252,20 +253,10 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
     QString text(end - start, Qt::Uninitialized);
     for (int i = start; i < end; ++i)
         text[i - start] = document.characterAt(base + i);
-    QList<QTextLayout::FormatRange> formats;
-    for (QTextBlock::iterator it = firstFragment(block, index); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int from = std::max(fragment.position() - base, start);
-        const int to = std::min(fragment.position() + fragment.length() - base, end);
-        if (from >= end)
-            break;
-        if (to > from)
-            formats.append({from - start, to - from, fragment.charFormat()});
-    }
     if (!piece.layout)
         ++laid_out_;
     piece.layout = std::make_unique<QTextLayout>(text, document.defaultFont(), device_);
-    piece.layout->setFormats(formats);
+    piece.layout->setFormats(formatsOf(base + start, base + end));
     const LaidOutLines lines = layOutLines(*piece.layout, settingsFor(text), index == 0, margin_);
     const QTextLine last = piece.layout->lineAt(piece.layout->lineCount() - 1);
     piece.height = lines.height;

@@ -33,6 +33,20 @@ class QPainter;
 
 class ParagraphPieces : public QTextBlockUserData {
 public:
+    // Where the pieces find their text's formats: the document layout looks
+    // a position's format up in O(log n) (QAbstractTextDocumentLayout's
+    // formatIndex() and format()), where a block's fragment iterator can
+    // only walk from the paragraph's start, in time proportional to the
+    // format runs before the piece. Positions are the document's.
+    class FormatSource {
+    public:
+        virtual int formatIndexAt(int position) const = 0;
+        virtual QTextCharFormat formatAt(int position) const = 0;
+
+    protected:
+        ~FormatSource() = default;
+    };
+
     // Estimates for pieces not laid out yet, in pixels.
     struct Estimates {
         qreal line = 0; // one line's height
@@ -61,9 +75,11 @@ public:
     // only what it added or what follows what it removed there.
     Qt::LayoutDirection direction(const QTextBlock &block);
 
-    // Takes the settings and estimates the paragraph is laid out with; a
-    // change of settings makes every piece an estimate again.
-    void setSettings(const LineSettings &settings, Estimates estimates, const QPaintDevice *device, qreal margin);
+    // Takes the settings and estimates the paragraph is laid out with, and
+    // where its formats are found; a change of settings makes every piece
+    // an estimate again.
+    void setSettings(const LineSettings &settings, Estimates estimates, const QPaintDevice *device, qreal margin,
+                     const FormatSource &formats);
 
     qreal height();
     // The widest line with its indents, from the page's left edge.
@@ -110,7 +126,7 @@ private:
     std::size_t pieceAt(int position) const;
     std::size_t pieceAtPoint(QPointF point) const;
     QRectF rectOf(const Piece &piece) const;
-    QTextBlock::iterator firstFragment(const QTextBlock &block, std::size_t index);
+    QList<QTextLayout::FormatRange> formatsOf(int from, int to) const;
     QTextLayout &layOut(const QTextBlock &block, std::size_t index);
     void estimate(Piece &piece, int length) const;
     LineSettings settingsFor(const QString &text) const;
@@ -119,9 +135,9 @@ private:
     bool continuesLine() const;
 
     std::vector<Piece> pieces_;
-    std::vector<QTextBlock::iterator> fragments_; // each piece's first format run
-    int length_ = 0;                              // the paragraph's text, without its separator
-    int strong_ = -2;                             // where its first strong character is; -1 none, -2 not known
+    int length_ = 0;  // the paragraph's text, without its separator
+    int strong_ = -2; // where its first strong character is; -1 none, -2 not known
+    const FormatSource *formats_ = nullptr;
     LineSettings settings_;
     Estimates estimates_;
     const QPaintDevice *device_ = nullptr;

@@ -10,6 +10,7 @@
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -106,6 +107,35 @@ void checkPositions(QTextDocument &document, const char *what)
     QVERIFY(layout.documentSize().height() >= layout.blockBoundingRect(document.lastBlock()).bottom());
 }
 
+// Each letter of the long paragraphs takes the width in its line that it
+// has in its own format: a piece that took another text's formats, or
+// formats shifted by an edit, shows letters in the wrong size.
+void checkFormats(QTextDocument &document, const char *what)
+{
+    auto &layout = *qobject_cast<EditorLayout *>(document.documentLayout());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!ParagraphPieces::needed(block))
+            continue;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QFontMetricsF metrics(fragment.charFormat().font().resolve(document.defaultFont()));
+            for (int i = 0; i < fragment.length(); ++i) {
+                const int position = fragment.position() + i;
+                const QChar c = document.characterAt(position);
+                const QRectF before = layout.caretRect(position);
+                const QRectF after = layout.caretRect(position + 1);
+                if (!c.isLetter() || before.top() != after.top())
+                    continue;
+                const qreal width = after.x() - before.x();
+                QVERIFY2(
+                    qAbs(width - metrics.horizontalAdvance(c)) < 0.75,
+                    qPrintable(u"%1: '%2' at %3 is %4 wide, not %5"_qs.arg(what).arg(c).arg(position).arg(width).arg(
+                        metrics.horizontalAdvance(c))));
+            }
+        }
+    }
+}
+
 void typeKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(widget, Qt::Key(key), modifiers);
@@ -122,6 +152,7 @@ private slots:
     void growsIntoAndShrinksOutOfPieces();
     void directionFollowsEdits();
     void keysMoveAndDelete();
+    void breaksAndJoinsInPieces();
     void caretStaysInView();
 };
 
@@ -131,6 +162,7 @@ void TestLongParagraphs::positionsRoundTrip()
         Document doc(setup);
         QVERIFY(ParagraphPieces::needed(doc.document.findBlockByNumber(1)));
         checkPositions(doc.document, setup.name);
+        checkFormats(doc.document, setup.name);
         // Every piece is exact now, most without their layouts; positions
         // still hold.
         checkPositions(doc.document, setup.name);
@@ -169,6 +201,7 @@ void TestLongParagraphs::editsKeepPositions()
         for (const auto &[what, edit] : edits) {
             edit(cursor);
             checkPositions(doc.document, qPrintable(u"%1, %2"_qs.arg(setup.name, what)));
+            checkFormats(doc.document, qPrintable(u"%1, %2"_qs.arg(setup.name, what)));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -253,6 +286,52 @@ void TestLongParagraphs::keysMoveAndDelete()
     typeKey(&editor, Qt::Key_Backspace);
     typeKey(&editor, Qt::Key_Backspace);
     QCOMPARE(editor.document()->blockCount(), 2); // into the paragraph above
+}
+
+// Enter splits a long paragraph of many format runs where the caret is,
+// Backspace at the start of the paragraph below joins the two again,
+// Shift+Enter breaks the line inside the paragraph, and undo takes back each
+// step; every letter keeps its format throughout.
+void TestLongParagraphs::breaksAndJoinsInPieces()
+{
+    RichEditWidget editor;
+    editor.resize(320, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextDocument &document = *editor.document();
+    fill(document, true);
+    const QTextBlock long_block = document.findBlockByNumber(1);
+    const QString text = long_block.text();
+    const int start = long_block.position();
+    const int split = start + long_block.length() - 11; // the part below is short
+    const auto paragraph = [&](int number) { return document.findBlockByNumber(number).text(); };
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(split);
+    editor.setTextCursor(cursor);
+
+    typeKey(&editor, Qt::Key_Return);
+    QCOMPARE(document.blockCount(), 4);
+    QCOMPARE(paragraph(1), text.left(split - start));
+    QCOMPARE(paragraph(2), text.mid(split - start));
+    QCOMPARE(editor.textCursor().position(), split + 1);
+    checkFormats(document, "split");
+    typeKey(&editor, Qt::Key_Backspace);
+    QCOMPARE(document.blockCount(), 3);
+    QCOMPARE(paragraph(1), text);
+    QCOMPARE(editor.textCursor().position(), split);
+    typeKey(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(paragraph(1), text.left(split - start) + QChar::LineSeparator + text.mid(split - start));
+    checkFormats(document, "line broken");
+
+    editor.undo();
+    QCOMPARE(paragraph(1), text);
+    editor.undo();
+    QCOMPARE(paragraph(2), text.mid(split - start));
+    checkFormats(document, "join undone");
+    editor.undo();
+    QCOMPARE(document.blockCount(), 3);
+    QCOMPARE(paragraph(1), text);
+    checkFormats(document, "all undone");
 }
 
 // Moving down line by line and by pages through a long paragraph keeps the
