@@ -26,6 +26,22 @@ int documentEnd(const QTextDocument &document) { return document.characterCount(
 // unit (its LF) to the document's count.
 int textStart(const QTextBlock &block) { return block.position() + block.blockNumber(); }
 
+// Appends the characters of `block` at the document's [from, to) to `out`:
+// a part much shorter than the paragraph character by character, each in
+// O(log n), since the paragraph's text is copied whole (a keystroke in a
+// paragraph of 200 million characters copied all of them).
+void appendText(const QTextDocument &document, const QTextBlock &block, int from, int to, std::u16string &out)
+{
+    if (to - from < block.length() / 8) {
+        for (int position = from; position < to; ++position)
+            out.push_back(document.characterAt(position).unicode());
+        return;
+    }
+    const QString text = block.text();
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    out.append(units + (from - block.position()), units + (to - block.position()));
+}
+
 // Appends the document's characters in [from, to) to `out`, each paragraph
 // break as CR LF; returns the number of breaks appended. `from` and `to`
 // must lie within [0, documentEnd()].
@@ -37,11 +53,8 @@ int appendRange(const QTextDocument &document, int from, int to, std::u16string 
         const int text_end = block_start + block.length() - 1; // the block's separator
         const int begin = std::max(from, block_start);
         const int end = std::min(to, text_end);
-        if (begin < end) {
-            const QString text = block.text();
-            const auto *units = reinterpret_cast<const char16_t *>(text.constData());
-            out.append(units + (begin - block_start), units + (end - block_start));
-        }
+        if (begin < end)
+            appendText(document, block, begin, end, out);
         if (text_end >= from && text_end < to) {
             out.append(kParagraphBreak);
             ++breaks;
