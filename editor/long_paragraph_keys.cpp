@@ -143,11 +143,11 @@ bool concerns(const QTextCursor &cursor, const QKeyEvent &key)
     return false;
 }
 
-bool handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page)
+Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page)
 {
     const std::optional<KeyMove> move = moveOf(key);
     if (!move)
-        return false;
+        return Outcome::Ignored;
     const QTextDocument &document = *cursor.document();
     const int position = cursor.position();
     const QRectF caret = layout.caretRect(position);
@@ -169,6 +169,9 @@ bool handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layou
         break;
     case Move::Delete:
     case Move::DeleteWord:
+        // In an edit block a cursor does not ask Qt's layout of the whole
+        // paragraph for its column, neither when moved nor after the edit.
+        cursor.beginEditBlock();
         if (!cursor.hasSelection()) {
             const bool word = move->move == Move::DeleteWord;
             const int to = move->forward ? (word ? nextWord(document, position) : nextCharacter(document, position))
@@ -176,10 +179,11 @@ bool handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layou
             cursor.setPosition(to, QTextCursor::KeepAnchor);
         }
         cursor.removeSelectedText();
-        return true;
+        cursor.endEditBlock();
+        return Outcome::Edited;
     }
     cursor.setPosition(std::max(target, 0), move->select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    return true;
+    return Outcome::Moved;
 }
 
 std::pair<int, int> wordAt(const QTextDocument &document, int position)

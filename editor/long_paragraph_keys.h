@@ -21,10 +21,15 @@ namespace long_paragraph {
 // is laid out in pieces.
 bool concerns(const QTextCursor &cursor, const QKeyEvent &key);
 
-// Handles a key that moves the caret or deletes next to it: true if it did.
-// `goal_x` keeps the caret's column over moves by line; `page` is the
-// view's height.
-bool handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page);
+enum class Outcome {
+    Ignored, // not a key handled here
+    Moved,   // `cursor` is where the caret goes
+    Edited,  // text next to the caret deleted through `cursor`, in an edit block
+};
+
+// Handles a key that moves the caret or deletes next to it. `goal_x` keeps
+// the caret's column over moves by line; `page` is the view's height.
+Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page);
 
 // The word at `position` (letters, digits and marks), or the run of other
 // characters there, as a double click selects it.

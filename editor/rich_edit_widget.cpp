@@ -219,16 +219,26 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool typing = inserts && !line_break;
-    if ((typing || event->key() == Qt::Key_Backspace) && !modified && !isReadOnly() && caretInPieces()) {
-        editInPieces(typing ? typed : QString());
+    if (inserts && !modified && !isReadOnly() && caretInPieces()) {
+        const bool paragraph_break = line_break && !(event->modifiers() & Qt::ShiftModifier);
+        const QString text = line_break ? QString(QChar::LineSeparator) : typed;
+        editInPieces([&](QTextCursor &cursor) { paragraph_break ? cursor.insertBlock() : cursor.insertText(text); });
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !modified && !isReadOnly() && backspaceInPieces()) {
+        editInPieces([](QTextCursor &cursor) { cursor.deletePreviousChar(); });
         event->accept();
         return;
     }
     if (editorLayout() && long_paragraph::concerns(textCursor(), *event)) {
         QTextCursor cursor = textCursor();
-        if (long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height())) {
-            setTextCursor(cursor);
+        const long_paragraph::Outcome outcome =
+            long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height());
+        if (outcome != long_paragraph::Outcome::Ignored) {
+            // After a deletion the editor's cursor has moved with the text.
+            if (outcome == long_paragraph::Outcome::Moved)
+                setTextCursor(cursor);
             revealCaret();
             event->accept();
             return;
@@ -238,19 +248,30 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
 }
 
-// Types `typed`, or with none deletes back as Backspace does, through a
-// copy of the editor's cursor, which moves with the edit, and in an edit
-// block: QTextCursor would otherwise ask Qt's layout of the whole paragraph
-// for the caret's column after each key, itemizing all of its text again.
-void RichEditWidget::editInPieces(const QString &typed)
+// Backspace deletes in a long paragraph, or at the start of a paragraph
+// joins it to a long one above.
+bool RichEditWidget::backspaceInPieces() const
+{
+    if (caretInPieces())
+        return true;
+    const QTextCursor cursor = textCursor();
+    const QTextBlock above = cursor.block().previous();
+    return editorLayout() && !cursor.hasSelection() && cursor.atBlockStart() && above.isValid()
+           && ParagraphPieces::needed(above);
+}
+
+// Makes `edit` through a copy of the editor's cursor, which moves with the
+// edit, and in an edit block: QTextCursor would otherwise ask Qt's layout of
+// the whole paragraph for the caret's column after the edit, itemizing all
+// of its text again (seconds in 200 million characters). Qt's text control
+// is not told either, which would ask the same for the caret's rectangle.
+void RichEditWidget::editInPieces(const std::function<void(QTextCursor &)> &edit)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    if (typed.isEmpty())
-        cursor.deletePreviousChar();
-    else
-        cursor.insertText(typed);
+    edit(cursor);
     cursor.endEditBlock();
+    goal_x_ = -1;
     revealCaret();
 }
 

@@ -7,9 +7,11 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <limits>
 
 class EditorLayout;
+class QTextCursor;
 class QTextDocument;
 
 class RichEditWidget : public QTextEdit {
@@ -49,7 +51,8 @@ private:
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;
-    void editInPieces(const QString &typed);
+    bool backspaceInPieces() const;
+    void editInPieces(const std::function<void(QTextCursor &)> &edit);
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
