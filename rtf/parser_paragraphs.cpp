@@ -65,10 +65,13 @@ void Parser::applyListWord(ListWord word, const Token &token)
 }
 
 // The format of a paragraph that ends in `format`, with its list label; the
-// next paragraph starts without one.
+// next paragraph starts without one. A level (\ilvl) in no list, or in one
+// the file does not define, is no level.
 ParaFormat Parser::finished(const ParaFormat &format)
 {
     ParaFormat result = format;
+    if (!result.list)
+        result.list_level = 0;
     result.list_label_tabs = label_tabs_;
     label_tabs_ = 0;
     return result;

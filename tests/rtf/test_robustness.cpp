@@ -158,6 +158,7 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("a font without a name but with a charset") << QByteArray("{\\rtf\\f\x01\\fonttbl\\f\\fcharset0\\f");
+    QTest::newRow("a list level in no list") << QByteArray("{\\rtf\\ilvl");
 }
 
 void TestRobustness::fuzzerFindingsRoundTrip()
