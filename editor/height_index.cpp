@@ -2,64 +2,91 @@
 
 #include <algorithm>
 
+namespace {
+
+// The lowest set bit of `node`: how many heights the node sums.
+std::size_t lowest(std::size_t node) { return node & (~node + 1); }
+
+} // namespace
+
 void HeightIndex::assign(std::vector<std::int64_t> heights)
 {
-    heights_ = std::move(heights);
-    rebuild();
+    tree_ = std::move(heights);
+    build();
 }
 
 void HeightIndex::splice(int first, int removed, int inserted, std::int64_t each)
 {
-    const auto begin = heights_.begin() + first;
-    heights_.erase(begin, begin + removed);
-    heights_.insert(heights_.begin() + first, static_cast<std::size_t>(inserted), each);
-    rebuild();
+    unbuild();
+    const auto begin = tree_.begin() + first;
+    tree_.erase(begin, begin + removed);
+    tree_.insert(tree_.begin() + first, static_cast<std::size_t>(inserted), each);
+    build();
 }
 
 void HeightIndex::set(int index, std::int64_t height)
 {
-    const std::int64_t change = height - heights_[static_cast<std::size_t>(index)];
-    heights_[static_cast<std::size_t>(index)] = height;
-    for (std::size_t node = static_cast<std::size_t>(index) + 1; node < tree_.size(); node += node & (~node + 1))
-        tree_[node] += change;
+    const std::int64_t change = height - this->height(index);
+    for (std::size_t node = static_cast<std::size_t>(index) + 1; node <= tree_.size(); node += lowest(node))
+        tree_[node - 1] += change;
+}
+
+// A node's sum less those of its children, which sum the heights below it.
+std::int64_t HeightIndex::height(int index) const
+{
+    const std::size_t node = static_cast<std::size_t>(index) + 1;
+    std::int64_t height = tree_[node - 1];
+    for (std::size_t step = 1; step < lowest(node); step *= 2)
+        height -= tree_[node - step - 1];
+    return height;
 }
 
 std::int64_t HeightIndex::top(int index) const
 {
     std::int64_t sum = 0;
     for (auto node = static_cast<std::size_t>(index); node > 0; node &= node - 1)
-        sum += tree_[node];
+        sum += tree_[node - 1];
     return sum;
 }
 
 int HeightIndex::at(std::int64_t y) const
 {
-    if (heights_.empty())
+    if (tree_.empty())
         return -1;
     // Descends the tree to the longest run of heights whose sum stays at or
     // below y; the index after that run holds y.
     std::size_t position = 0;
     std::size_t step = 1;
-    while (step * 2 < tree_.size())
+    while (step * 2 <= tree_.size())
         step *= 2;
     for (; step > 0; step /= 2) {
         const std::size_t next = position + step;
-        if (next < tree_.size() && tree_[next] <= y) {
+        if (next <= tree_.size() && tree_[next - 1] <= y) {
             position = next;
-            y -= tree_[next];
+            y -= tree_[next - 1];
         }
     }
     return std::min(static_cast<int>(position), size() - 1);
 }
 
-// The linear construction: each node passes its sum on to its parent.
-void HeightIndex::rebuild()
+// The heights become the tree in place: each node passes its sum on to its
+// parent, whose own sum is complete by the time it passes its own on.
+void HeightIndex::build()
 {
-    tree_.assign(heights_.size() + 1, 0);
-    for (std::size_t node = 1; node < tree_.size(); ++node) {
-        tree_[node] += heights_[node - 1];
-        const std::size_t parent = node + (node & (~node + 1));
-        if (parent < tree_.size())
-            tree_[parent] += tree_[node];
+    for (std::size_t node = 1; node <= tree_.size(); ++node) {
+        const std::size_t parent = node + lowest(node);
+        if (parent <= tree_.size())
+            tree_[parent - 1] += tree_[node - 1];
+    }
+}
+
+// The reverse of build(), from the last node down: each node takes its sum
+// back out of its parent while it still holds its children's.
+void HeightIndex::unbuild()
+{
+    for (std::size_t node = tree_.size(); node > 0; --node) {
+        const std::size_t parent = node + lowest(node);
+        if (parent <= tree_.size())
+            tree_[parent - 1] -= tree_[node - 1];
     }
 }

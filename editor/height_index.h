@@ -3,8 +3,11 @@
 // a paragraph starts without visiting the paragraphs before it.
 //
 // Heights are whole numbers in any unit the caller chooses (the editor's
-// layout uses 1/64 pixel). Lookups and single updates are O(log n); splicing
-// paragraphs in or out rebuilds the totals in O(n), a pass over a flat array.
+// layout uses 1/64 pixel). They are held in a Fenwick tree alone, eight
+// bytes a paragraph, with no copy of the heights beside it: a lookup, a
+// paragraph's height and a single update are O(log n); splicing paragraphs
+// in or out turns the tree back into the heights and builds it again, O(n)
+// passes over a flat array.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +22,8 @@ public:
     void splice(int first, int removed, int inserted, std::int64_t each);
     void set(int index, std::int64_t height);
 
-    int size() const { return static_cast<int>(heights_.size()); }
-    std::int64_t height(int index) const { return heights_[static_cast<std::size_t>(index)]; }
+    int size() const { return static_cast<int>(tree_.size()); }
+    std::int64_t height(int index) const;
     // The sum of the heights before `index` (0 <= index <= size()).
     std::int64_t top(int index) const;
     std::int64_t total() const { return top(size()); }
@@ -29,8 +32,9 @@ public:
     int at(std::int64_t y) const;
 
 private:
-    void rebuild();
+    void build();
+    void unbuild();
 
-    std::vector<std::int64_t> heights_;
-    std::vector<std::int64_t> tree_; // Fenwick tree over heights_, 1-based
+    // Node j (1-based, at tree_[j - 1]) holds the sum of the heights j - lowest(j) + 1 to j.
+    std::vector<std::int64_t> tree_;
 };
