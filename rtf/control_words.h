@@ -40,6 +40,35 @@ enum class ListWord : std::uint8_t {
     // \lsN: the list of an override, or the paragraph's; \ilvlN the level
     ListNumber,
     LevelNumber,
+    // {\*\pn ...}: a paragraph's own numbering, and its words
+    Numbering,
+    NumberingLevel, // \pnlvlN: a level of an outline
+    NumberingBody,
+    NumberingBullet,
+    NumberingContinue,
+    NumberingDecimal,
+    NumberingUpperRoman,
+    NumberingLowerRoman,
+    NumberingUpperLetter,
+    NumberingLowerLetter,
+    NumberingOrdinal,
+    NumberingCardinal,
+    NumberingOrdinalText,
+    NumberingStart,
+    NumberingIndent,
+    NumberingSpace,
+    NumberingHang,
+    NumberingFont,
+    NumberingSize,
+    NumberingBold,
+    NumberingItalic,
+    NumberingUnderline,
+    NumberingColor,
+    NumberingLeft,
+    NumberingCenter,
+    NumberingRight,
+    NumberingTextBefore,
+    NumberingTextAfter,
 };
 
 enum class Op : std::uint8_t {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct ListLevel {
     // The label's format: the level's own over the default paragraph style's.
     std::string font_name; // empty: none, other programs choose
     int charset = kDefaultCharset;
-    int size_half_points = 24;
+    int size_half_points = 24; // 0 in a paragraph numbering that gives none
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -47,6 +48,29 @@ struct ListLevel {
     friend bool operator==(const ListLevel &, const ListLevel &) = default;
 };
 
+// The kinds of a paragraph numbering beside the levels of an outline, as
+// RTF counts them: a number (\pnlvlbody), a bullet (\pnlvlblt), no label
+// (\pnlvlcont).
+inline constexpr int kNumberingBody = 10;
+inline constexpr int kNumberingBullet = 11;
+inline constexpr int kNumberingContinue = 12;
+
+// ListLevel's number styles of a bullet and of no number.
+inline constexpr int kBulletStyle = 23;
+inline constexpr int kNoNumberStyle = 255;
+
+// What an old-style paragraph numbering, {\*\pn ...}, says beside its one
+// level: such a list is written back as those words on each paragraph.
+struct ParagraphNumbering {
+    // \pnlvlN: 1 to 9 a level of an outline, else one of these.
+    int kind = kNumberingBody;
+    int indent = 0;    // \pnindent: twips from the left indent to the text
+    int space = 0;     // \pnsp: twips from the label to the text
+    bool hang = false; // \pnhang: the label hangs in the first line's indent
+
+    friend bool operator==(const ParagraphNumbering &, const ParagraphNumbering &) = default;
+};
+
 // A \list of the list table: its levels, shared by the lists that use it.
 struct ListDefinition {
     bool hybrid = false;           // \listhybrid: nine levels that restart one another
@@ -56,6 +80,8 @@ struct ListDefinition {
     // font, a symbol font's.
     std::string paragraph_font;
     int paragraph_charset = kDefaultCharset;
+    // Set for a paragraph's own numbering, which is in no list table.
+    std::optional<ParagraphNumbering> paragraph_numbering;
 
     friend bool operator==(const ListDefinition &, const ListDefinition &) = default;
 };

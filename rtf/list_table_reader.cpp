@@ -6,6 +6,10 @@ namespace rtf {
 
 void ListTableReader::word(ListWord word, int value, std::size_t depth)
 {
+    if (word >= ListWord::Numbering) {
+        numberingWord(word, value, depth);
+        return;
+    }
     const bool in_level = level_depth_ != 0;
     switch (word) {
     case ListWord::List:
@@ -73,7 +77,7 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
         if (in_level)
             level_.no_restart = value != 0;
         break;
-    case ListWord::LevelNumber: break;
+    default: break;
     }
 }
 
@@ -87,7 +91,11 @@ void ListTableReader::setParagraphFont(const CharFormat &format)
 
 void ListTableReader::bytes(std::string_view data)
 {
-    if (numbers_depth_ != 0) {
+    if (before_depth_ != 0 || after_depth_ != 0) {
+        for (char c : data)
+            (after_depth_ != 0 ? after_ : before_)
+                .push_back({static_cast<char16_t>(static_cast<std::uint8_t>(c)), true});
+    } else if (numbers_depth_ != 0) {
         for (char c : data)
             if (c != ';')
                 level_.numbers += c;
@@ -99,13 +107,22 @@ void ListTableReader::bytes(std::string_view data)
 
 void ListTableReader::unit(char16_t unit)
 {
-    if (text_depth_ != 0 && numbers_depth_ == 0)
+    if (before_depth_ != 0 || after_depth_ != 0)
+        (after_depth_ != 0 ? after_ : before_).push_back({unit, false});
+    else if (text_depth_ != 0 && numbers_depth_ == 0)
         text_.push_back({unit, false});
 }
 
 void ListTableReader::groupClosing(std::size_t depth, const GroupState &group)
 {
-    if (depth == text_depth_) {
+    if (depth == before_depth_) {
+        before_depth_ = 0;
+    } else if (depth == after_depth_) {
+        after_depth_ = 0;
+    } else if (depth == numbering_depth_) {
+        endNumbering();
+        numbering_depth_ = 0;
+    } else if (depth == text_depth_) {
         text_depth_ = 0;
     } else if (depth == numbers_depth_) {
         numbers_depth_ = 0;
@@ -129,11 +146,10 @@ void ListTableReader::groupClosing(std::size_t depth, const GroupState &group)
 void ListTableReader::endLevel(const GroupState &group)
 {
     const CharState &chars = group.chars;
-    // Other programs read the bytes of a label in a symbol font as
-    // windows-1252, not as the font's own characters: "\\'b7" is a middle
-    // dot there, not Symbol's bullet. The label keeps what they show.
-    const CodePage &page = formats_.codePage(chars);
-    level_.text = decodedText(page.number() == kSymbolCodePage ? CodePage::get(kFallbackCodePage) : page);
+    const std::u16string text = decodedText(text_, labelPage(chars));
+    // The first unit is the length.
+    if (!text.empty())
+        level_.text = text.substr(1, std::min<std::size_t>(text.front(), text.size() - 1));
     const CharFormat &format = formats_.format(chars);
     if (style_sheet_seen_ || chars.latin_font != CharState::kDefaultFont) {
         level_.font_name = format.font_name;
@@ -153,24 +169,127 @@ void ListTableReader::endLevel(const GroupState &group)
     level_ = ListLevel{};
 }
 
-std::u16string ListTableReader::decodedText(const CodePage &page) const
+// Other programs read the bytes of a label in a symbol font as
+// windows-1252, not as the font's own characters: "\\'b7" is a middle dot
+// there, not Symbol's bullet. The label keeps what they show.
+const CodePage &ListTableReader::labelPage(const CharState &chars)
+{
+    const CodePage &page = formats_.codePage(chars);
+    return page.number() == kSymbolCodePage ? CodePage::get(kFallbackCodePage) : page;
+}
+
+std::u16string ListTableReader::decodedText(const std::vector<Piece> &pieces, const CodePage &page)
 {
     // The length and the placeholders, bytes below 0x20, are numbers in
     // any code page.
     std::u16string text;
-    for (const Piece &piece : text_)
+    for (const Piece &piece : pieces)
         text += piece.byte && piece.unit >= 0x20 ? page.single(static_cast<std::uint8_t>(piece.unit)) : piece.unit;
-    if (text.empty())
-        return text;
-    // The first unit is the length.
-    std::size_t length = std::min<std::size_t>(text.front(), text.size() - 1);
-    return text.substr(1, length);
+    return text;
 }
 
 ListRef ListTableReader::list(int number) const
 {
     auto found = lists_.find(number);
     return found == lists_.end() ? ListRef() : found->second;
+}
+
+// A word of a {\\*\\pn} group, or the word that opens it.
+void ListTableReader::numberingWord(ListWord word, int value, std::size_t depth)
+{
+    if (word == ListWord::Numbering) {
+        numbering_depth_ = depth;
+        numbering_level_ = ListLevel{};
+        numbering_level_.size_half_points = 0;
+        numbering_ = ParagraphNumbering{};
+        numbering_font_ = CharState::kDefaultFont;
+        numbering_color_ = 0;
+        before_.clear();
+        after_.clear();
+        return;
+    }
+    if (numbering_depth_ == 0)
+        return;
+    ListLevel &level = numbering_level_;
+    switch (word) {
+    case ListWord::NumberingLevel: numbering_.kind = std::clamp(value, 1, 9); break;
+    case ListWord::NumberingBody: numbering_.kind = kNumberingBody; break;
+    case ListWord::NumberingBullet: numbering_.kind = kNumberingBullet; break;
+    case ListWord::NumberingContinue: numbering_.kind = kNumberingContinue; break;
+    case ListWord::NumberingDecimal: level.number_style = 0; break;
+    case ListWord::NumberingUpperRoman: level.number_style = 1; break;
+    case ListWord::NumberingLowerRoman: level.number_style = 2; break;
+    case ListWord::NumberingUpperLetter: level.number_style = 3; break;
+    case ListWord::NumberingLowerLetter: level.number_style = 4; break;
+    case ListWord::NumberingOrdinal: level.number_style = 5; break;
+    case ListWord::NumberingCardinal: level.number_style = 6; break;
+    case ListWord::NumberingOrdinalText: level.number_style = 7; break;
+    case ListWord::NumberingStart: level.start_at = value; break;
+    case ListWord::NumberingIndent: numbering_.indent = value; break;
+    case ListWord::NumberingSpace: numbering_.space = value; break;
+    case ListWord::NumberingHang: numbering_.hang = value != 0; break;
+    case ListWord::NumberingFont: numbering_font_ = value; break;
+    case ListWord::NumberingSize: level.size_half_points = std::max(0, value); break;
+    case ListWord::NumberingBold: level.bold = value != 0; break;
+    case ListWord::NumberingItalic: level.italic = value != 0; break;
+    case ListWord::NumberingUnderline: level.underline = value != 0; break;
+    case ListWord::NumberingColor: numbering_color_ = value; break;
+    case ListWord::NumberingLeft: level.alignment = 0; break;
+    case ListWord::NumberingCenter: level.alignment = 1; break;
+    case ListWord::NumberingRight: level.alignment = 2; break;
+    case ListWord::NumberingTextBefore:
+        before_depth_ = depth;
+        before_.clear();
+        break;
+    case ListWord::NumberingTextAfter:
+        after_depth_ = depth;
+        after_.clear();
+        break;
+    default: break;
+    }
+}
+
+// A {\\*\\pn} group has closed: its numbering is a list of one level, the
+// label's text that before the number, the number, and that after it.
+void ListTableReader::endNumbering()
+{
+    CharState chars;
+    if (numbering_font_ != CharState::kDefaultFont)
+        setFont(chars, numbering_font_);
+    chars.color = numbering_color_;
+    const CharFormat &format = formats_.format(chars);
+    ListLevel level = std::move(numbering_level_);
+    if (numbering_font_ != CharState::kDefaultFont) {
+        level.font_name = format.font_name;
+        level.charset = format.charset;
+    }
+    level.color = format.color;
+    const CodePage &page = labelPage(chars);
+    std::u16string before = decodedText(before_, page);
+    if (numbering_.kind == kNumberingBullet) {
+        level.number_style = kBulletStyle;
+        level.text = std::move(before);
+    } else if (numbering_.kind == kNumberingContinue) {
+        level.number_style = kNoNumberStyle;
+    } else {
+        level.numbers = std::string(1, static_cast<char>(std::min<std::size_t>(before.size() + 1, 0xFF)));
+        level.text = before + u'\0' + decodedText(after_, page);
+    }
+    ListDefinition definition;
+    definition.levels.push_back(std::move(level));
+    definition.paragraph_numbering = numbering_;
+    if (!numbering_done_ || !(*(*numbering_done_).definition == definition))
+        numbering_done_ =
+            ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
+    numbering_taken_ = false;
+}
+
+ListRef ListTableReader::takeNumbering()
+{
+    if (numbering_taken_)
+        return {};
+    numbering_taken_ = true;
+    return numbering_done_;
 }
 
 } // namespace rtf

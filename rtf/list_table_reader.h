@@ -3,6 +3,7 @@
 // list that a paragraph's \lsN names.
 #pragma once
 
+#include "rtf/associated_fonts.h"
 #include "rtf/control_words.h"
 #include "rtf/format_resolver.h"
 #include "rtf/group_state.h"
@@ -46,6 +47,10 @@ public:
     // The list that override \lsN describes; empty for one the file lacks.
     ListRef list(int number) const;
 
+    // The numbering of the {\*\pn} group that closed last, once: a list of
+    // its own, shared with the paragraph before where that had the same.
+    ListRef takeNumbering();
+
 private:
     // Level text as it comes: a byte is decoded once the level's font is known.
     struct Piece {
@@ -53,7 +58,10 @@ private:
         bool byte;
     };
     void endLevel(const GroupState &group);
-    std::u16string decodedText(const CodePage &page) const;
+    void numberingWord(ListWord word, int value, std::size_t depth);
+    void endNumbering();
+    const CodePage &labelPage(const CharState &chars);
+    static std::u16string decodedText(const std::vector<Piece> &text, const CodePage &page);
 
     FormatResolver &formats_;
     std::size_t list_depth_ = 0, level_depth_ = 0, text_depth_ = 0, numbers_depth_ = 0, override_depth_ = 0;
@@ -65,6 +73,16 @@ private:
     bool style_sheet_seen_ = false;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
     std::unordered_map<int, ListRef> lists_;                                     // by \ls
+    // The {\*\pn} group being read: where it and its text groups opened,
+    // its level, its font (\pnf), its text before and after the number.
+    std::size_t numbering_depth_ = 0, before_depth_ = 0, after_depth_ = 0;
+    ListLevel numbering_level_;
+    ParagraphNumbering numbering_;
+    int numbering_font_ = CharState::kDefaultFont;
+    int numbering_color_ = 0;
+    std::vector<Piece> before_, after_;
+    ListRef numbering_done_; // the last numbering read, kept for the next paragraph's
+    bool numbering_taken_ = true;
 };
 
 } // namespace rtf

@@ -139,13 +139,15 @@ void Parser::closeGroup()
     if (restoreDeepState())
         return;
     styles_.groupClosing(stack_.size());
-    if (state().destination == Destination::ListTable)
+    const bool in_lists = state().destination == Destination::ListTable;
+    if (in_lists)
         lists_.groupClosing(stack_.size(), state());
     if (stack_.size() == label_depth_) {
         // A label that is all the paragraph has so far, ending with a tab,
         // makes a list item; a paragraph end clears it.
         label_tabs_ = label_at_start_ ? output_.paragraphTabs() : 0;
         label_depth_ = 0;
+        output_.keepLabel(false);
     }
     if (stack_.size() <= 2) {
         // The outer group is complete; whatever follows it is not RTF. Its
@@ -154,6 +156,8 @@ void Parser::closeGroup()
         return;
     }
     stack_.pop_back();
+    if (in_lists)
+        takeNumbering();
 }
 
 // '{' beyond kMaxDepth: the group's state stays the deepest one's, and what
@@ -194,7 +198,9 @@ void Parser::controlWord(const Token &token)
     if (ignorable_) {
         ignorable_ = false;
         // A character style is marked so in the style sheet and the body.
-        if (!word || (word->op != Op::SetDestination && word->op != Op::CharacterStyle && word->op != Op::ListLabel)) {
+        if (!word
+            || (word->op != Op::SetDestination && word->op != Op::CharacterStyle && word->op != Op::ListLabel
+                && word->op != Op::ListWord)) {
             state().destination = Destination::Skip;
             return;
         }
@@ -217,6 +223,7 @@ void Parser::apply(const ControlWord &word, const Token &token)
         state().destination = Destination::Body;
         label_depth_ = stack_.size();
         label_at_start_ = output_.paragraphUnits() == 0 && output_.paragraphTabs() == 0;
+        output_.keepLabel(true);
         return;
     }
     if (word.op == Op::Unicode) {

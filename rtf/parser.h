@@ -52,7 +52,9 @@ private:
     void applyCharacter(const ControlWord &word, const Token &token);
     void applyParagraph(const ControlWord &word, const Token &token);
     void applyListWord(ListWord word, const Token &token);
+    void takeNumbering();
     ParaFormat finished(const ParaFormat &format);
+    ListRef labelNumbering();
     void endCell(const ParaFormat &format);
     void endRowParagraph();
     void controlSymbol(std::uint8_t symbol);
@@ -85,6 +87,7 @@ private:
     std::size_t label_depth_ = 0;      // the depth of the open \pntext or \listtext group; 0 for none
     bool label_at_start_ = false;      // that label began the paragraph
     int label_tabs_ = 0;               // the tabs of the paragraph's list label; 0 for none
+    ListRef label_numbering_;          // what labelNumbering() gave last
     bool done_ = false;                // the outer group has closed
 };
 

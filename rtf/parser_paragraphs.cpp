@@ -1,5 +1,6 @@
 // The parser's share in paragraphs' formats: styles of the style sheet
 // applied, the format of a table row's paragraph, and list labels.
+#include "rtf/list_label.h"
 #include "rtf/parser.h"
 
 #include <algorithm>
@@ -53,15 +54,34 @@ void Parser::applyListWord(ListWord word, const Token &token)
         return;
     }
     switch (word) {
-    case ListWord::ListNumber: group.paragraph.list = lists_.list(value); break;
+    case ListWord::ListNumber:
+        // An \ls of no list leaves the paragraph's own numbering ({\*\pn}).
+        if (ListRef list = lists_.list(value))
+            group.paragraph.list = std::move(list);
+        break;
     case ListWord::LevelNumber: group.paragraph.list_level = std::uint8_t(std::clamp(value, 0, 8)); break;
     case ListWord::List:
     case ListWord::Level:
     case ListWord::LevelText:
     case ListWord::LevelNumbers:
     case ListWord::Override: group.destination = Destination::Skip; break;
+    case ListWord::Numbering:
+        group.destination = Destination::ListTable;
+        lists_.word(word, value, stack_.size());
+        break;
     default: break;
     }
+}
+
+// A {\*\pn} group that closed numbers the paragraph, unless it is an item
+// of a list table's list: the \pn words beside its \ls are for readers
+// without list tables.
+void Parser::takeNumbering()
+{
+    ListRef numbering = lists_.takeNumbering();
+    ListRef &list = state().paragraph.list;
+    if (numbering && (!list || (*list).definition->paragraph_numbering))
+        list = std::move(numbering);
 }
 
 // The format of a paragraph that ends in `format`, with its list label; the
@@ -73,8 +93,21 @@ ParaFormat Parser::finished(const ParaFormat &format)
     if (!result.list)
         result.list_level = 0;
     result.list_label_tabs = label_tabs_;
+    if (label_tabs_ > 0 && !result.list)
+        result.list = labelNumbering();
     label_tabs_ = 0;
     return result;
+}
+
+// The numbering that other programs are told of for the paragraph's label
+// where the file gave none; shared with the paragraph before where that
+// had the same.
+ListRef Parser::labelNumbering()
+{
+    ListRef numbering = numberingOfLabel(output_.label(), output_.labelFormat());
+    if (!(label_numbering_ == numbering))
+        label_numbering_ = std::move(numbering);
+    return label_numbering_;
 }
 
 // A cell ends in `format`: the row's format if it is the longest so far.

@@ -50,6 +50,10 @@ void TextOutput::flushText()
 {
     if (text_.empty())
         return;
+    if (keep_label_) {
+        label_.append(text_.view());
+        label_format_ = formats_.format(text_chars_);
+    }
     if (classesShownApart(text_chars_))
         textByClass(text_.view());
     else
@@ -188,6 +192,14 @@ void TextOutput::endDocument(const ParaFormat &format)
     settle(text_chars_);
     flushText();
     sink_.endDocument(format);
+}
+
+void TextOutput::keepLabel(bool on)
+{
+    flushText();
+    keep_label_ = on;
+    if (on)
+        label_.clear();
 }
 
 } // namespace rtf

@@ -51,6 +51,13 @@ public:
 
     void endDocument(const ParaFormat &format);
 
+    // While on, the text handed to the sink is also kept, with the format
+    // of its last run: a list label's, for the numbering it stands for.
+    // Turning it on forgets what was kept before.
+    void keepLabel(bool on);
+    const std::u16string &label() const { return label_; }
+    const CharFormat &labelFormat() const { return label_format_; }
+
 private:
     static constexpr std::size_t kMaxRunUnits = 1 << 15;
     // Units or bytes taken from the tokenizer at a time.
@@ -80,6 +87,9 @@ private:
     const CodePage *table_page_ = nullptr;
     const TextTable<char16_t> *table_ = nullptr;
     std::unique_ptr<char[]> bytes_; // text of other pages on its way to the decoder
+    bool keep_label_ = false;
+    std::u16string label_;
+    CharFormat label_format_;
 };
 
 } // namespace rtf

@@ -124,11 +124,11 @@ struct Writer::State {
     // A list paragraph's label goes in a {\pntext} group that ends with its
     // last tab; the format in force outside the group is so again after it.
     int label_tabs_left = 0;    // tabs still to come in the announced label
-    bool label_of_list = false; // the paragraph names a list: its label goes in {\listtext}
+    bool label_of_list = false; // the paragraph names a list table's list: its label goes in {\listtext}
     bool label_open = false;
     bool label_written = false;
     std::u16string label; // its text, for the \pn words
-    int label_font = WriterTables::kNoFont;
+    CharFormat label_format;
     int outside_font = kNoFontYet;
     AssociatedFonts outside_associated;
     RightToLeftFormat outside_right_to_left;
@@ -505,15 +505,23 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     appendTabStops(format.tabs, words);
     if (label_open)
         dropLabel();
-    if (format.list) {
+    if (format.list && (*format.list).definition->paragraph_numbering) {
+        words += numberingWords(*format.list, tables);
+    } else if (format.list) {
         number("\\ls", lists.number(format.list, tables));
         number("\\ilvl", format.list_level);
     } else if (label_written && format.list_label_tabs > 0) {
-        words += listWords(label, label_font);
+        words += numberingWords(*numberingOfLabel(label, label_format), tables);
     }
     label_written = false;
     label.clear();
-    insert(paragraph_start, kParagraphRoom, words);
+    // After the group that numbering words end in, the delimiter that the
+    // runs start with would be text.
+    std::size_t room = kParagraphRoom;
+    const std::size_t runs = paragraph_start + room;
+    if (words.back() == '}' && runs < body.size() && body.data()[runs] == ' ')
+        ++room;
+    insert(paragraph_start, room, words);
 }
 
 Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
@@ -522,7 +530,7 @@ Writer::~Writer() = default;
 void Writer::beginParagraph(const ParaFormat &format)
 {
     d->label_tabs_left = format.list_label_tabs;
-    d->label_of_list = bool(format.list);
+    d->label_of_list = format.list && !(*format.list).definition->paragraph_numbering;
 }
 
 void Writer::text(std::u16string_view text, const CharFormat &format)
@@ -533,7 +541,7 @@ void Writer::text(std::u16string_view text, const CharFormat &format)
     d->run(text, format);
     if (d->label_open) {
         d->label.append(text);
-        d->label_font = d->font;
+        d->label_format = format;
     }
 }
 

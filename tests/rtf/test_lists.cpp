@@ -26,6 +26,9 @@ private slots:
     void symbolBullets();
     void damagedTables_data();
     void damagedTables();
+    void paragraphNumberings_data();
+    void paragraphNumberings();
+    void labelWithoutNumbering();
     void documentWithoutLists();
 };
 
@@ -262,6 +265,73 @@ void TestLists::damagedTables()
     const rtf::Document back = read(rtf::write(document));
     QCOMPARE(QString::fromStdU16String(back.plainText()), u"text"_s);
     QVERIFY(back == document);
+}
+
+// A paragraph's own numbering, {\\*\\pn}, is kept as the file gives it and
+// written back so, with or without a label; beside an \\ls of a list table
+// it gives way to that list.
+void TestLists::paragraphNumberings_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("text");
+    // The second item's text follows the numbering's group with no space.
+    QTest::newRow("Symbol bullets, no label")
+        << QByteArray("{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\'B7}}first\\par"
+                      "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\'B7}}item")
+        << QByteArray("\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\u183?}}item\\par") << 23 << u"\u00B7"_s;
+    QTest::newRow("decimal from 3, with its label")
+        << QByteArray("{\\pntext 3.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart3\\pnindent360\\pnhang{\\pntxta .}}item")
+        << QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart3\\pnindent360\\pnhang{\\pntxta .}}{\\pntext") << 0
+        << u"\x00."_s;
+    QTest::newRow("letters in parentheses, bold and large")
+        << QByteArray("{\\*\\pn\\pnlvlbody\\pnlcltr\\pnb\\pnfs32{\\pntxtb (}{\\pntxta )}}item")
+        << QByteArray("{\\*\\pn\\pnlvlbody\\pnlcltr\\pnfs32\\pnb\\pnstart1\\pnindent0{\\pntxtb (}{\\pntxta )}}") << 4
+        << u"(\x00)"_s;
+    QTest::newRow("an \\ls of no list leaves it")
+        << QByteArray("{\\*\\pn\\pnlvlbody\\pnucrm\\ls7{\\pntxta .}}\\ls7 item")
+        << QByteArray("{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1\\pnindent0{\\pntxta .}}") << 1 << u"\x00."_s;
+}
+
+void TestLists::paragraphNumberings()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QByteArray, written);
+    QFETCH(int, style);
+    QFETCH(QString, text);
+    const std::string file = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\f0 "
+                             + paragraph.toStdString() + "\\par\\pard after}";
+    const rtf::Document document = read(file);
+    QCOMPARE(QString::fromStdU16String(document.plainText()).endsWith(u"item\nafter"_s), true);
+    const rtf::Paragraph &item = document.paragraphs()[0];
+    QVERIFY(item.format.list);
+    QVERIFY((*item.format.list).definition->paragraph_numbering);
+    QCOMPARE(levelOf(item).number_style, style);
+    QCOMPARE(QString::fromStdU16String(levelOf(item).text), text);
+    QVERIFY(!document.paragraphs().back().format.list);
+
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find(written.toStdString()) != std::string::npos, out.c_str());
+    QCOMPARE(out.find("listtable"), std::string::npos);
+    QVERIFY(read(out) == document);
+}
+
+// A label that the file describes by no list is told of as a numbering of
+// the paragraph's own, which a second read finds the same.
+void TestLists::labelWithoutNumbering()
+{
+    const rtf::Document document = read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0{\\listtext b)\\tab}item}");
+    const rtf::Paragraph &item = document.paragraphs()[0];
+    QVERIFY(item.format.list);
+    QCOMPARE(levelOf(item).number_style, 4);
+    QCOMPARE(levelOf(item).start_at, 2);
+    QCOMPARE(levelOf(item).font_name, "Arial");
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find("{\\*\\pn\\pnlvlbody\\pnlcltr\\pnf0\\pnstart2\\pnindent0{\\pntxta )}}{\\pntext\\f0 b)\\tab}")
+                 != std::string::npos,
+             out.c_str());
+    QVERIFY(read(out) == document);
 }
 
 // A document without lists is written with no list table and no style sheet.

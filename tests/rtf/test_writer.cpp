@@ -4,6 +4,7 @@
 #include "checked_document.h"
 
 #include "rtf/document.h"
+#include "rtf/list_label.h"
 #include "rtf/writer.h"
 
 #include <QTest>
@@ -77,7 +78,8 @@ void TestWriter::noFontAndRaisedText()
 
 // A list paragraph's label goes in {\\pntext}, ending with its last tab,
 // and is described by {\\*\\pn} among the paragraph's words; what follows
-// the label is in the format in force before it. Read back, it is the same.
+// the label is in the format in force before it. Read back, the words give
+// the item its numbering.
 void TestWriter::listLabels_data()
 {
     QTest::addColumn<QString>("label");
@@ -120,9 +122,12 @@ void TestWriter::listLabels()
     QVERIFY(body != std::string::npos);
     QCOMPARE(QString::fromStdString(out.substr(body + 6, out.size() - body - 6 - 3)), expected);
 
+    // Read back, the item's numbering is what the words told of its label.
     rtf::Document back;
     QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
-    QCOMPARE(back.paragraphs().back(), document.paragraphs().back());
+    rtf::Paragraph numbered = document.paragraphs().back();
+    numbered.format.list = rtf::numberingOfLabel(label.toStdU16String(), symbol);
+    QCOMPARE(back.paragraphs().back(), numbered);
 }
 
 // A paragraph announced as a list item whose text has fewer tabs than its
