@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
 
 namespace long_paragraph {
@@ -184,6 +185,22 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
     }
     cursor.setPosition(std::max(target, 0), move->select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return Outcome::Moved;
+}
+
+TextWindow windowAround(const QTextDocument &document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    const int paragraph_end = block.position() + block.length() - 1;
+    int start = std::max(block.position(), position - kWindowReach);
+    int end = std::min(paragraph_end, position + kWindowReach);
+    if (start > block.position() && document.characterAt(start).isLowSurrogate())
+        ++start;
+    if (end < paragraph_end && document.characterAt(end).isLowSurrogate())
+        --end;
+    TextWindow window{QString(end - start, Qt::Uninitialized), start};
+    for (int at = start; at < end; ++at)
+        window.text[at - start] = document.characterAt(at);
+    return window;
 }
 
 std::pair<int, int> wordAt(const QTextDocument &document, int position)

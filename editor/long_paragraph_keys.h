@@ -6,6 +6,7 @@
 // the pieces they land in.
 #pragma once
 
+#include <QString>
 #include <QTextCursor>
 
 #include <optional>
@@ -30,6 +31,16 @@ enum class Outcome {
 // Handles a key that moves the caret or deletes next to it. `goal_x` keeps
 // the caret's column over moves by line; `page` is the view's height.
 Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page);
+
+// Up to kWindowReach characters of the paragraph on each side of
+// `position`, never ending between the halves of a surrogate pair, and
+// where they start in the document.
+struct TextWindow {
+    QString text;
+    int start = 0;
+};
+inline constexpr int kWindowReach = 512;
+TextWindow windowAround(const QTextDocument &document, int position);
 
 // The word at `position` (letters, digits and marks), or the run of other
 // characters there, as a double click selects it.

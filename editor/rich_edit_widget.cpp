@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -273,6 +274,42 @@ void RichEditWidget::editInPieces(const std::function<void(QTextCursor &)> &edit
     cursor.endEditBlock();
     goal_x_ = -1;
     revealCaret();
+}
+
+// The caret's rectangle at `position` as the text control gives it to an
+// input method: in the document's coordinates less the scrolled distance.
+QRectF RichEditWidget::caretOnScreen(int position) const
+{
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return editorLayout()->caretRect(position).translated(-scrolled);
+}
+
+QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const { return inputMethodQuery(query, {}); }
+
+QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    if (!caretInPieces())
+        return QTextEdit::inputMethodQuery(query, argument);
+    const QTextCursor cursor = textCursor();
+    switch (query) {
+    case Qt::ImCursorRectangle: return caretOnScreen(cursor.position());
+    case Qt::ImAnchorRectangle: return caretOnScreen(cursor.anchor());
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor: break;
+    default: return QTextEdit::inputMethodQuery(query, argument);
+    }
+    const long_paragraph::TextWindow window = long_paragraph::windowAround(*document(), cursor.position());
+    const int caret = cursor.position() - window.start;
+    switch (query) {
+    case Qt::ImCursorPosition: return caret;
+    case Qt::ImAnchorPosition: return std::clamp<int>(cursor.anchor() - window.start, 0, int(window.text.size()));
+    case Qt::ImTextBeforeCursor: return window.text.left(caret);
+    case Qt::ImTextAfterCursor: return window.text.mid(caret);
+    default: return window.text;
+    }
 }
 
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)

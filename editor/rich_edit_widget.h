@@ -29,6 +29,13 @@ public:
     // ownership, as with setDocument().
     void showDocument(QTextDocument *document);
 
+    // In a paragraph laid out in pieces the caret's rectangle comes from the
+    // pieces and the text around the caret is a window of the paragraph:
+    // Qt's text control would answer from its layout of the whole paragraph
+    // and with all of its text, each query itemizing or copying it.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -51,6 +58,7 @@ private:
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;
+    QRectF caretOnScreen(int position) const;
     bool backspaceInPieces() const;
     void editInPieces(const std::function<void(QTextCursor &)> &edit);
     // How many characters may still be inserted in place of the selection.

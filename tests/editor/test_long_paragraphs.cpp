@@ -7,10 +7,12 @@
 // it, work there without Qt's layout of the whole paragraph, and the caret
 // stays in view.
 #include "editor/editor_layout.h"
+#include "editor/long_paragraph_keys.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
 
 #include <QFontMetricsF>
+#include <QInputMethodQueryEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -153,6 +155,7 @@ private slots:
     void directionFollowsEdits();
     void keysMoveAndDelete();
     void breaksAndJoinsInPieces();
+    void answersInputMethods();
     void caretStaysInView();
 };
 
@@ -332,6 +335,56 @@ void TestLongParagraphs::breaksAndJoinsInPieces()
     QCOMPARE(document.blockCount(), 3);
     QCOMPARE(paragraph(1), text);
     checkFormats(document, "all undone");
+}
+
+// An input method asking about a caret in a long paragraph is told the
+// caret's rectangle from the pieces and a window of the text around it, with
+// the caret and the anchor placed in that window.
+void TestLongParagraphs::answersInputMethods()
+{
+    RichEditWidget editor;
+    editor.resize(320, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QString paragraph = words(400);
+    editor.setPlainText(paragraph + u"\nkrótki"_qs);
+    auto &layout = *qobject_cast<EditorLayout *>(editor.document()->documentLayout());
+    const auto ask = [&](Qt::InputMethodQuery query) {
+        QInputMethodQueryEvent event(query);
+        QCoreApplication::sendEvent(&editor, &event);
+        return event.value(query);
+    };
+    struct Case {
+        const char *what;
+        int anchor;
+        int position;
+    };
+    const Case cases[] = {
+        {"at the start", 0, 0},
+        {"in the middle, selecting back", 1700, 1500},
+        {"at the end", int(paragraph.size()), int(paragraph.size())},
+    };
+    for (const Case &c : cases) {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(c.anchor);
+        cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        const QString around = ask(Qt::ImSurroundingText).toString();
+        const int caret = ask(Qt::ImCursorPosition).toInt();
+        const int start = c.position - caret;
+        QVERIFY2(around.size() <= 2 * long_paragraph::kWindowReach && start >= 0, c.what);
+        QCOMPARE(around, paragraph.mid(start, around.size()));
+        QCOMPARE(ask(Qt::ImAnchorPosition).toInt(), std::min<int>(c.anchor - start, around.size()));
+        QCOMPARE(ask(Qt::ImTextBeforeCursor).toString() + ask(Qt::ImTextAfterCursor).toString(), around);
+        const QPointF scrolled(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
+        QCOMPARE(ask(Qt::ImCursorRectangle).toRectF(), layout.caretRect(c.position).translated(-scrolled));
+    }
+    // A short paragraph is answered by Qt's own text control.
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(editor.document()->lastBlock().position() + 2);
+    editor.setTextCursor(cursor);
+    QCOMPARE(ask(Qt::ImSurroundingText).toString(), u"krótki"_qs);
+    QCOMPARE(ask(Qt::ImCursorPosition).toInt(), 2);
 }
 
 // Moving down line by line and by pages through a long paragraph keeps the
