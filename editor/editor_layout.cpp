@@ -314,13 +314,16 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
 {
     const int first_number = first.blockNumber();
     const auto begin = exact_.begin() + first_number;
-    exact_.erase(begin, begin + old_count);
-    exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
+    if (old_count == new_count) {
+        std::fill(begin, begin + new_count, false);
+    } else {
+        exact_.erase(begin, begin + old_count);
+        exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
+        heights_.splice(first_number, old_count, new_count, 0);
+    }
     layouts_.splice(first_number, old_count, new_count);
     block_lines_.splice(first_number, old_count, new_count);
     followPreedit(first, old_count, new_count);
-    if (old_count != new_count)
-        heights_.splice(first_number, old_count, new_count, 0);
     int number = first_number;
     for (QTextBlock block = first; number < first_number + new_count; block = block.next(), ++number) {
         block.clearLayout();

@@ -128,8 +128,11 @@ private:
     qreal pageWidth() const;
 
     // Laying out happens inside the const queries that ask for it.
-    mutable HeightIndex heights_;     // per paragraph, 1/64 pixel
-    mutable std::vector<bool> exact_; // per paragraph: laid out, not estimated
+    mutable HeightIndex heights_; // per paragraph, 1/64 pixel
+    // Per paragraph: laid out, not estimated. Bytes, not std::vector<bool>,
+    // whose insertions and removals shift every bit after them one by one:
+    // that took most of a keystroke's time in a document of a million lines.
+    mutable std::vector<std::uint8_t> exact_;
     // The layouts of the paragraphs used most recently.
     mutable RecentParagraphs<std::unique_ptr<QTextLayout>> layouts_;
     // The paragraphs whose block layout has lines for Qt's cursor.
