@@ -1,175 +1,185 @@
-// Opening and saving benchmark: generated RTF documents and plain-text
-// files, each opened in the editor component in a process of its own, with
-// the time until the text is shown and editable, the peak memory and the
-// time of saving; beside them, where installed, the time other programs
-// take for the same file, as ratios. Run by hand:
-//   build/bench/open/open_bench [--rtf-sizes 1,10,50] [--text-sizes 10,50,100]
-//                               [--no-others] [--other-timeout SECONDS] [--dir FOLDER]
-#include "../rtf/other_programs.h"
-#include "../rtf/sample_rtf.h"
-#include "desktop_peers.h"
-#include "open_measurement.h"
-#include "sample_text.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+// Opening a file as a user sees it, program against program. Each editor
+// runs on a private X server (Xvfb) with Openbox as its window manager, with
+// a fresh home folder and session bus, and is watched through pictures of
+// its window taken every few milliseconds until it is idle.
+//
+// Ours, the real program: launched; once its empty window is settled, Plik >
+// Otwórz (Alt+P, O), the file's path typed into the Open dialog and Return,
+// timed from the Return until the window shows the document's first line.
+// It takes no file on its command line, so its "from launch" figure is its
+// start-up to a settled empty window plus that time, leaving out the
+// seconds spent in the menu and the dialog. The others: KWrite, gedit,
+// Mousepad and FeatherPad, launched with the file named, timed from launch
+// until their window shows the document's first line. "Shows the first
+// line" means the ink of the rows where the document's first line stands
+// once the program is idle with it (and not with an empty file at the same
+// path) is there, to a tenth, perhaps shifted up or down; a title naming
+// the file, a "loading" bar or a scroll bar do not count.
+//
+// Then the processor time (user and system, all threads) that the program
+// uses after the text is drawn until it is idle (a second with at most one
+// clock tick), and its peak resident memory over the whole run (VmHWM).
+//
+// Left out: the desktop's compositor and its effects (there is none), the
+// time the person spends in the menu and the dialog, reading the file from
+// disk (it was just written, so it is in the page cache), scrolling and
+// editing afterwards, and memory of helper processes a program starts (a
+// session bus service, an accessibility bridge). The other editors are
+// plain-text editors: given RTF, they show its source as text. The pictures
+// are polled, so a time is late by up to the polling interval (some
+// milliseconds); the key press of Return goes through xdotool, which adds
+// its start, a few milliseconds, to our figure.
+//
+//   build/bench/open/open_bench [--shapes lines,long-lines,paragraph,rtf] [--text-sizes 10,50,100]
+//       [--rtf-sizes 10,50] [--programs wertyk,kwrite,gedit,mousepad,featherpad]
+//       [--runs N] [--timeout SECONDS] [--dir FOLDER] [--pictures FOLDER] [--wertyk PROGRAM]
+#include "bench_documents.h"
+#include "bench_options.h"
+#include "editor_runs.h"
+#include "open_report.h"
 
 #include <cstdio>
-#include <optional>
-#include <vector>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 
 namespace {
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr char kOurs[] = "wertyk";
 
-struct Options {
-    std::vector<int> rtf_sizes{1, 10, 50};
-    std::vector<int> text_sizes{10, 50, 100};
-    bool others = true;
-    int other_timeout = 600; // seconds; LibreOffice takes minutes for large RTF
-    QString dir;
+class Bench {
+public:
+    Bench(const BenchOptions &options, const std::string &folder)
+        : options_(options), folder_(folder), desktop_(folder + "/desktop")
+    {
+        std::filesystem::create_directory(folder_ + "/documents");
+    }
+
+    void run(const BenchDocument &document)
+    {
+        const std::string path = folder_ + "/documents/dokument." + (document.rtf() ? "rtf" : "txt");
+        takeEmptyPictures(path);
+        DocumentRuns runs{document, 0, writeDocument(document, path), {}};
+        runs.bytes = long(std::filesystem::file_size(path));
+        for (const std::string &program : options_.programs)
+            runs.programs.push_back({program, {}});
+        std::vector<bool> given_up(runs.programs.size());
+        // Round after round, so that a drift of the machine's load spreads
+        // over every program.
+        for (int round = 0; round < options_.runs; ++round) {
+            for (std::size_t i = 0; i < runs.programs.size(); ++i) {
+                if (given_up[i])
+                    continue;
+                const RunFigures figures = runOnce(document, runs.programs[i].program, path);
+                runs.programs[i].runs.push_back(figures);
+                // A program that ran out of time runs out of it again.
+                given_up[i] = !figures.launch_to_text && figures.problem.starts_with("no text within");
+            }
+        }
+        printDocument(runs);
+        std::filesystem::remove(path);
+    }
+
+private:
+    // A fresh folder for a run; its pictures named after `what` and the run.
+    RunPlace nextPlace(const std::string &what)
+    {
+        const std::string run = std::to_string(++run_count_);
+        return {desktop_, folder_ + "/run-" + run, options_.timeout_seconds,
+                options_.pictures.empty() ? "" : options_.pictures + "/" + what + "-" + run};
+    }
+
+    RunFigures runOnce(const BenchDocument &document, const std::string &program, const std::string &path)
+    {
+        const RunPlace place = nextPlace(document.name() + "-" + program);
+        if (program == kOurs)
+            return runOurs(place, options_.wertyk, path);
+        return runOther(place, program, path, empty_pictures_.at({program, path}));
+    }
+
+    // Each other editor with an empty file at `path`, once for each path.
+    void takeEmptyPictures(const std::string &path)
+    {
+        std::ofstream(path, std::ios::trunc).close();
+        for (const std::string &program : options_.programs)
+            if (program != kOurs && !empty_pictures_.contains({program, path}))
+                empty_pictures_.emplace(std::pair{program, path}, emptyPictureOf(nextPlace(program), program, path));
+    }
+
+    const BenchOptions &options_;
+    std::string folder_;
+    PrivateDesktop desktop_;
+    std::map<std::pair<std::string, std::string>, DarkMask> empty_pictures_;
+    int run_count_ = 0;
 };
 
-std::vector<int> sizesFrom(const QString &list)
+std::vector<BenchDocument> documentsOf(const BenchOptions &options)
 {
-    std::vector<int> sizes;
-    for (const QString &item : list.split(u',', Qt::SkipEmptyParts))
-        sizes.push_back(item.toInt());
-    return sizes;
+    std::vector<BenchDocument> documents;
+    for (const std::string &shape : options.shapes)
+        for (int mib : shape == "rtf" ? options.rtf_sizes : options.text_sizes)
+            documents.push_back({shape, mib});
+    return documents;
 }
 
-std::optional<Options> parse(const QStringList &arguments)
+// The programs of the options that can run here; says which cannot.
+std::vector<std::string> availablePrograms(const BenchOptions &options)
 {
-    Options options;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
-        if (a == u"--rtf-sizes"_qs && has_value)
-            options.rtf_sizes = sizesFrom(arguments[++i]);
-        else if (a == u"--text-sizes"_qs && has_value)
-            options.text_sizes = sizesFrom(arguments[++i]);
-        else if (a == u"--other-timeout"_qs && has_value)
-            options.other_timeout = arguments[++i].toInt();
-        else if (a == u"--dir"_qs && has_value)
-            options.dir = arguments[++i];
-        else if (a == u"--no-others"_qs)
-            options.others = false;
+    std::vector<std::string> programs;
+    for (const std::string &program : options.programs) {
+        if (program == kOurs || onPath(program))
+            programs.push_back(program);
         else
-            return std::nullopt;
+            std::printf("%s is not installed (scripts/install-packages bench installs it); left out\n",
+                        program.c_str());
     }
-    return options;
+    return programs;
 }
 
-bool writeFile(const QString &path, const std::string &bytes)
+std::string makeWorkingFolder(const BenchOptions &options)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
-void printOurs(const char *kind, int mib, const OpenFigures &f)
-{
-    const double per_char = 1024.0 / double(f.characters);
-    std::printf("%-4s %4d MB  load %6.3f s  shown+editable %6.3f s  save %6.3f s (%.2f times opening)\n", kind, mib,
-                f.load_seconds, f.shown_seconds, f.save_seconds, f.save_seconds / f.shown_seconds);
-    std::printf("               %ld characters; peak open %ld MB (%.2f bytes/char), with saving %ld MB (%.2f)\n",
-                f.characters, f.open_peak_kib / 1024, double(f.open_peak_kib) * per_char, f.peak_kib / 1024,
-                double(f.peak_kib) * per_char);
-}
-
-void printPeer(const char *name, std::optional<double> seconds, bool timed_out, double ours, int timeout)
-{
-    if (seconds)
-        std::printf("       %-12s %8.3f s  (%.1f times ours)\n", name, *seconds, *seconds / ours);
-    else if (timed_out)
-        std::printf("       %-12s > %d s, stopped  (more than %.0f times ours)\n", name, timeout, timeout / ours);
-    else
-        std::printf("       %-12s failed\n", name);
-}
-
-void runRtf(const Options &options, const QString &program, const QDir &dir)
-{
-    std::size_t count = 0;
-    const OtherProgram *others = otherPrograms(&count);
-    for (int mib : options.rtf_sizes) {
-        const QString file = dir.filePath(QStringLiteral("document-%1MB.rtf").arg(mib));
-        if (!writeFile(file, sampleRtf(std::size_t(mib) * kMiB))) {
-            std::printf("rtf  %4d MB  cannot write the sample\n", mib);
-            continue;
-        }
-        OpenFigures figures;
-        if (!measureInChild(program, file, dir.filePath(u"saved.rtf"_qs), figures)) {
-            std::printf("rtf  %4d MB  the measurement failed\n", mib);
-            continue;
-        }
-        printOurs("rtf", mib, figures);
-        for (std::size_t i = 0; options.others && i < count; ++i) {
-            if (!isInstalled(others[i]))
-                continue;
-            const Conversion run =
-                runConversion(others[i], file.toStdString(), dir.path().toStdString(), options.other_timeout);
-            const bool converted = run.result == Conversion::Result::Converted;
-            printPeer(others[i].name, converted ? std::optional(run.process.seconds) : std::nullopt,
-                      run.result == Conversion::Result::TimedOut, figures.shown_seconds, options.other_timeout);
-        }
-        std::fflush(stdout);
-    }
-}
-
-void runText(const Options &options, const QString &program, const QDir &dir)
-{
-    for (int mib : options.text_sizes) {
-        const QString file = dir.filePath(QStringLiteral("text-%1MB.txt").arg(mib));
-        if (!writeFile(file, sampleText(std::size_t(mib) * kMiB))) {
-            std::printf("text %4d MB  cannot write the sample\n", mib);
-            continue;
-        }
-        OpenFigures figures;
-        if (!measureInChild(program, file, dir.filePath(u"saved.rtf"_qs), figures)) {
-            std::printf("text %4d MB  the measurement failed\n", mib);
-            continue;
-        }
-        printOurs("text", mib, figures);
-        for (const DesktopPeer &peer : desktopPeers()) {
-            if (!options.others || !peer.installed())
-                continue;
-            const PeerFigures theirs = peer.open(file, options.other_timeout);
-            printPeer(peer.name, theirs.seconds, theirs.timed_out, figures.shown_seconds, options.other_timeout);
-            if (theirs.peak_kib > 0)
-                std::printf("       %-12s peak %ld MB  (%.1f times ours)\n", "", theirs.peak_kib / 1024,
-                            double(theirs.peak_kib) / double(figures.open_peak_kib));
-        }
-        std::fflush(stdout);
-    }
+    const char *temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        (options.folder.empty() ? std::string(temporary ? temporary : "/tmp") : options.folder) + "/open_bench-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a working folder from " + pattern);
+    return pattern;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && QByteArray(argv[1]) == "--measure") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return measureOpenAndSave(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    QCoreApplication app(argc, argv);
-    const std::optional<Options> options = parse(app.arguments());
+    std::optional<BenchOptions> options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: open_bench [--rtf-sizes 1,10,50] [--text-sizes 10,50,100] [--no-others] "
-                             "[--other-timeout SECONDS] [--dir FOLDER]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    QTemporaryDir temporary(options->dir.isEmpty() ? QDir::tempPath() + u"/open_bench-XXXXXX"_qs
-                                                   : options->dir + u"/open_bench-XXXXXX"_qs);
-    if (!temporary.isValid()) {
-        std::fprintf(stderr, "open_bench: cannot make a working folder\n");
+    if (options->wertyk.empty())
+        options->wertyk = WERTYK_PROGRAM;
+    for (const char *tool : {"Xvfb", "openbox", "xdotool", "dbus-daemon"}) {
+        if (!onPath(tool)) {
+            std::fprintf(stderr, "open_bench: %s is not installed (scripts/install-packages test installs it)\n", tool);
+            return 1;
+        }
+    }
+    options->programs = availablePrograms(*options);
+    std::string folder;
+    try {
+        folder = makeWorkingFolder(*options);
+        std::printf("Ours: %s\n", options->wertyk.c_str());
+        printHeader();
+        Bench bench(*options, folder);
+        for (const BenchDocument &document : documentsOf(*options))
+            bench.run(document);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "open_bench: %s\n", error.what());
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
         return 1;
     }
-    const QDir dir(temporary.path());
-    std::printf("Opening in the editor until shown and editable; peak memory of the whole process.\n");
-    runRtf(*options, app.applicationFilePath(), dir);
-    runText(*options, app.applicationFilePath(), dir);
+    std::filesystem::remove_all(folder);
     return 0;
 }
