@@ -21,16 +21,30 @@ bool newInk(const DarkMask &empty, const DarkMask &with_document, int x, int y)
     return with_document.dark(x, y) && (y >= empty.height() || !empty.dark(x, y));
 }
 
-int strokesInRow(const DarkMask &empty, const DarkMask &with_document, int y)
-{
+struct RowInk {
     int strokes = 0;
+    int pixels = 0;
+};
+
+RowInk newInkInRow(const DarkMask &empty, const DarkMask &with_document, int y)
+{
+    RowInk ink;
     bool in_stroke = false;
     for (int x = 0; x < with_document.width(); ++x) {
-        const bool ink = newInk(empty, with_document, x, y);
-        strokes += ink && !in_stroke;
-        in_stroke = ink;
+        const bool dark = newInk(empty, with_document, x, y);
+        ink.strokes += dark && !in_stroke;
+        ink.pixels += dark;
+        in_stroke = dark;
     }
-    return strokes;
+    return ink;
+}
+
+// Text is drawn on a light ground: a row of it is mostly light. A window
+// not painted yet is all black.
+bool textRow(const DarkMask &empty, const DarkMask &with_document, int y)
+{
+    const RowInk ink = newInkInRow(empty, with_document, y);
+    return ink.strokes >= kTextStrokes && ink.pixels <= with_document.width() / 2;
 }
 
 // The bits of word `w` that lie in columns [left, right).
@@ -49,11 +63,11 @@ std::optional<FirstLine> firstLineOf(const DarkMask &empty, const DarkMask &with
     if (empty.width() != with_document.width())
         return std::nullopt;
     int first = 0;
-    while (first < with_document.height() && strokesInRow(empty, with_document, first) < kTextStrokes)
+    while (first < with_document.height() && !textRow(empty, with_document, first))
         ++first;
     if (first == with_document.height())
         return std::nullopt;
-    const auto hasInk = [&](int y) { return strokesInRow(empty, with_document, y) > 0; };
+    const auto hasInk = [&](int y) { return newInkInRow(empty, with_document, y).pixels > 0; };
     FirstLine line{first, first + 1, with_document.width(), 0};
     while (line.top > 0 && first - line.top < kLineReach && hasInk(line.top - 1))
         --line.top;

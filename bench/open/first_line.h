@@ -1,8 +1,8 @@
 // Finding a document's first line in a window's pictures: the rows that
 // hold ink in the window as it ends up with the document open and not in
 // the same window with an empty document, topmost first. Text is told from
-// other changes (a scroll bar's thumb, the caret, a wider gutter) by its
-// many separate strokes along one row.
+// other changes (a scroll bar's thumb, the caret, a wider gutter, a window
+// not painted yet) by its many separate strokes along a row of light ground.
 #pragma once
 
 #include "dark_mask.h"

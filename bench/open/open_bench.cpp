@@ -75,7 +75,7 @@ public:
                 const RunFigures figures = runOnce(document, runs.programs[i].program, path);
                 runs.programs[i].runs.push_back(figures);
                 // A program that ran out of time runs out of it again.
-                given_up[i] = !figures.launch_to_text && figures.problem.starts_with("no text within");
+                given_up[i] = figures.problem.find(" within ") != std::string::npos;
             }
         }
         printDocument(runs);
