@@ -3,6 +3,7 @@
 #include "first_line.h"
 #include "picture_watch.h"
 #include "program_session.h"
+#include "wait_until.h"
 #include "window_picture.h"
 
 #include <cstdio>
@@ -73,18 +74,6 @@ RunFigures figuresOf(const RunPlace &place, const Watch &watch, const DarkMask &
     return figures;
 }
 
-template <typename Ready>
-bool waitFor(double seconds, Ready ready)
-{
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!ready()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 } // namespace
@@ -108,7 +97,7 @@ RunFigures runOurs(const RunPlace &place, const std::string &program, const std:
     // take the keys that follow.
     runCommand({"xdotool", "windowactivate", "--sync", std::to_string(main_window)}, environment);
     runCommand({"xdotool", "key", "--clearmodifiers", "--delay", "150", "alt+p", "o"}, environment);
-    if (!waitFor(10, [&] { return shownWindowsOf(display, ours.pid()).size() > 1; }))
+    if (!waitUntil(10, [&] { return shownWindowsOf(display, ours.pid()).size() > 1; }))
         return failed("no Open dialog");
     pause(300);
     runCommand({"xdotool", "type", "--delay", "5", file}, environment);

@@ -49,12 +49,21 @@ namespace {
 
 constexpr char kOurs[] = "wertyk";
 
+RunFigures failed(std::string problem)
+{
+    RunFigures figures;
+    figures.problem = std::move(problem);
+    return figures;
+}
+
 class Bench {
 public:
     Bench(const BenchOptions &options, const std::string &folder)
         : options_(options), folder_(folder), desktop_(folder + "/desktop")
     {
         std::filesystem::create_directory(folder_ + "/documents");
+        if (!options_.pictures.empty())
+            std::filesystem::create_directories(options_.pictures);
     }
 
     void run(const BenchDocument &document)
@@ -94,24 +103,42 @@ private:
     RunFigures runOnce(const BenchDocument &document, const std::string &program, const std::string &path)
     {
         const RunPlace place = nextPlace(document.name() + "-" + program);
-        if (program == kOurs)
-            return runOurs(place, options_.wertyk, path);
-        return runOther(place, program, path, empty_pictures_.at({program, path}));
+        try {
+            if (program == kOurs)
+                return runOurs(place, options_.wertyk, path);
+            if (const std::optional<DarkMask> &empty = empty_pictures_.at({program, path}))
+                return runOther(place, program, path, *empty);
+            return failed("no settled window with an empty file");
+        } catch (const std::exception &error) {
+            return failed(error.what());
+        }
     }
 
-    // Each other editor with an empty file at `path`, once for each path.
+    // Each other editor with an empty file at `path`, once for each path;
+    // says why when one cannot be taken, and the runs of that program then
+    // report it.
     void takeEmptyPictures(const std::string &path)
     {
-        std::ofstream(path, std::ios::trunc).close();
-        for (const std::string &program : options_.programs)
-            if (program != kOurs && !empty_pictures_.contains({program, path}))
-                empty_pictures_.emplace(std::pair{program, path}, emptyPictureOf(nextPlace(program), program, path));
+        std::ofstream empty(path, std::ios::trunc);
+        empty.close();
+        if (!empty)
+            throw std::runtime_error("cannot write " + path);
+        for (const std::string &program : options_.programs) {
+            if (program == kOurs || empty_pictures_.contains({program, path}))
+                continue;
+            std::optional<DarkMask> &picture = empty_pictures_[{program, path}];
+            try {
+                picture = emptyPictureOf(nextPlace(program), program, path);
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "open_bench: %s\n", error.what());
+            }
+        }
     }
 
     const BenchOptions &options_;
     std::string folder_;
     PrivateDesktop desktop_;
-    std::map<std::pair<std::string, std::string>, DarkMask> empty_pictures_;
+    std::map<std::pair<std::string, std::string>, std::optional<DarkMask>> empty_pictures_;
     int run_count_ = 0;
 };
 

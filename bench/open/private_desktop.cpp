@@ -1,13 +1,13 @@
 #include "private_desktop.h"
 
+#include "wait_until.h"
+
 #include <X11/Xatom.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -15,18 +15,6 @@ namespace {
 // away between two requests is normal here, so errors are left to the
 // callers, which see the request fail.
 int ignoreError(Display *, XErrorEvent *) { return 0; }
-
-template <typename Ready>
-bool waitFor(double seconds, Ready ready)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 std::string firstLineOf(const std::string &path)
 {
@@ -48,7 +36,7 @@ PrivateDesktop::PrivateDesktop(const std::string &folder)
         std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp",
                                                                 "-noreset", "-screen", "0", "1920x1200x24"},
                                        std::vector<std::string>{pathVariable()}, number_file, folder + "/xvfb.log");
-    if (!waitFor(20, [&] { return !firstLineOf(number_file).empty() || !server_->running(); }) || !server_->running())
+    if (!waitUntil(20, [&] { return !firstLineOf(number_file).empty() || !server_->running(); }) || !server_->running())
         throw std::runtime_error("Xvfb did not start (see xvfb.log): " + server_->howItEnded());
     display_name_ = ":" + firstLineOf(number_file);
 
@@ -65,7 +53,7 @@ PrivateDesktop::PrivateDesktop(const std::string &folder)
         folder + "/openbox.log", folder + "/openbox.log");
     // A window mapped while the window manager is starting may never be
     // managed, so nothing starts before it is ready.
-    if (!waitFor(20, [&] { return windowManagerReady() || !window_manager_->running(); })
+    if (!waitUntil(20, [&] { return windowManagerReady() || !window_manager_->running(); })
         || !window_manager_->running())
         throw std::runtime_error("Openbox did not start (see openbox.log): " + window_manager_->howItEnded());
 }

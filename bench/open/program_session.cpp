@@ -1,10 +1,10 @@
 #include "program_session.h"
 
-#include <chrono>
+#include "wait_until.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 ProgramSession::ProgramSession(const std::string &folder, const std::string &display) : folder_(folder)
 {
@@ -26,12 +26,8 @@ ProgramSession::ProgramSession(const std::string &folder, const std::string &dis
     bus_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket}, environment_,
         log(), log());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(socket)) {
-        if (!bus_->running() || std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("the session bus did not start: " + bus_->howItEnded());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!waitUntil(10, [&] { return fs::exists(socket) || !bus_->running(); }) || !bus_->running())
+        throw std::runtime_error("the session bus did not start: " + bus_->howItEnded());
 }
 
 ProgramSession::~ProgramSession()
