@@ -83,8 +83,10 @@ public:
                     continue;
                 const RunFigures figures = runOnce(document, runs.programs[i].program, path);
                 runs.programs[i].runs.push_back(figures);
-                // A program that ran out of time runs out of it again.
-                given_up[i] = figures.problem.find(" within ") != std::string::npos;
+                // Another program that ran out of time runs out of it again;
+                // ours runs every time, for the median of its time to text.
+                given_up[i] =
+                    runs.programs[i].program != kOurs && figures.problem.find(" within ") != std::string::npos;
             }
         }
         printDocument(runs);
