@@ -15,11 +15,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,58 @@ RichEditWidget::RichEditWidget()
     setPalette(colours);
     installLayout(*document());
     followTextControl();
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caret_off_ = !caret_off_;
+        repaintCaret();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichEditWidget::followBlink);
+}
+
+RichEditWidget::~RichEditWidget() { stopOwnBlink(); }
+
+// Qt's text control repaints the caret at each blink at the rectangle that
+// its layout of the whole paragraph gives, which after an edit itemizes all
+// of the paragraph's text again (seconds in 200 million characters). While
+// the caret is in a long paragraph and the editor has the focus, the
+// application's caret blinking is off (only the focused widget shows a
+// caret, so no other is affected) and the editor blinks its caret itself; a
+// move or an edit shows it at once.
+void RichEditWidget::followBlink()
+{
+    if (!hasFocus() || !caretInPieces()) {
+        stopOwnBlink();
+        return;
+    }
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    if (flash_time_ < 0) {
+        flash_time_ = hints.cursorFlashTime();
+        hints.setCursorFlashTime(0);
+    }
+    caret_off_ = false;
+    if (flash_time_ >= 2)
+        blink_.start(flash_time_ / 2);
+    repaintCaret();
+}
+
+void RichEditWidget::stopOwnBlink()
+{
+    if (flash_time_ < 0)
+        return;
+    blink_.stop();
+    caret_off_ = false;
+    QGuiApplication::styleHints()->setCursorFlashTime(std::exchange(flash_time_, -1));
+}
+
+void RichEditWidget::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    followBlink();
+}
+
+void RichEditWidget::focusOutEvent(QFocusEvent *event)
+{
+    stopOwnBlink();
+    QTextEdit::focusOutEvent(event);
 }
 
 // QTextEdit's text control asks for the caret to be shown and repainted at
@@ -165,7 +219,15 @@ void RichEditWidget::installLayout(QTextDocument &document)
 void RichEditWidget::paintEvent(QPaintEvent *event)
 {
     if (seemsFocused() || !textCursor().hasSelection()) {
+        // The half of the editor's own blink without a caret (see
+        // followBlink()) draws it with no width.
+        EditorLayout *layout = caret_off_ ? editorLayout() : nullptr;
+        const int caret_width = layout ? layout->cursorWidth() : 0;
+        if (layout)
+            layout->setCursorWidth(0);
         QTextEdit::paintEvent(event);
+        if (layout)
+            layout->setCursorWidth(caret_width);
         return;
     }
     QPainter painter(viewport());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -18,6 +19,7 @@ class RichEditWidget : public QTextEdit {
     Q_OBJECT
 public:
     RichEditWidget();
+    ~RichEditWidget() override;
 
     // Typing and pasting stop where the text would grow past `limit`
     // characters (with each paragraph break counted as two), with the system beep.
@@ -38,6 +40,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -58,6 +62,8 @@ private:
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;
+    void followBlink();
+    void stopOwnBlink();
     QRectF caretOnScreen(int position) const;
     bool backspaceInPieces() const;
     void editInPieces(const std::function<void(QTextCursor &)> &edit);
@@ -68,4 +74,7 @@ private:
 
     int limit_ = std::numeric_limits<int>::max(); // no limit until setTextLimit
     qreal goal_x_ = -1;                           // the caret's column over moves by line in pieces
+    QTimer blink_;                                // the editor's own blink of a caret in pieces
+    int flash_time_ = -1;                         // the application's, while the editor blinks its caret; else -1
+    bool caret_off_ = false;                      // in the half of that blink that shows no caret
 };

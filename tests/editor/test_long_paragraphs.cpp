@@ -12,12 +12,16 @@
 #include "editor/rich_edit_widget.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -156,6 +160,7 @@ private slots:
     void keysMoveAndDelete();
     void breaksAndJoinsInPieces();
     void answersInputMethods();
+    void blinksTheCaretItself();
     void caretStaysInView();
 };
 
@@ -385,6 +390,58 @@ void TestLongParagraphs::answersInputMethods()
     editor.setTextCursor(cursor);
     QCOMPARE(ask(Qt::ImSurroundingText).toString(), u"krótki"_qs);
     QCOMPARE(ask(Qt::ImCursorPosition).toInt(), 2);
+}
+
+// While the caret is in a long paragraph of the focused editor, the editor
+// blinks it itself with the application's blinking off; the application's
+// flash time is back once the caret leaves the paragraph or the focus the
+// editor.
+void TestLongParagraphs::blinksTheCaretItself()
+{
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int flash_time = hints.cursorFlashTime();
+    QVERIFY(flash_time >= 2);
+    QWidget window;
+    auto *editor = new RichEditWidget;
+    auto *other = new QLineEdit;
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(editor);
+    column->addWidget(other);
+    window.resize(320, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    const QString paragraph = words(400);
+    editor->setPlainText(paragraph + u"\nkrótki"_qs);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(int(paragraph.size())); // after a space: nothing else drawn there
+    editor->setTextCursor(cursor);
+    QCOMPARE(hints.cursorFlashTime(), 0);
+
+    auto &layout = *qobject_cast<EditorLayout *>(editor->document()->documentLayout());
+    const QPointF scrolled(editor->horizontalScrollBar()->value(), editor->verticalScrollBar()->value());
+    const QRectF caret = layout.caretRect(cursor.position()).translated(-scrolled);
+    const auto caretShown = [&] {
+        const QImage image = editor->viewport()->grab().toImage();
+        const int y = int(caret.center().y());
+        for (int x = int(caret.left()) - 1; x <= int(caret.left()) + 1; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(!caretShown());
+    QTRY_VERIFY(caretShown());
+
+    cursor.setPosition(editor->document()->lastBlock().position());
+    editor->setTextCursor(cursor);
+    QCOMPARE(hints.cursorFlashTime(), flash_time);
+    cursor.setPosition(5);
+    editor->setTextCursor(cursor);
+    QCOMPARE(hints.cursorFlashTime(), 0);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(hints.cursorFlashTime(), flash_time);
 }
 
 // Moving down line by line and by pages through a long paragraph keeps the
