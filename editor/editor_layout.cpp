@@ -366,6 +366,7 @@ void EditorLayout::relayoutAll()
     layouts_.clear();
     block_lines_.clear();
     preedit_ = -1;
+    end_estimated_ = true;
     background_.start();
 }
 
@@ -563,6 +564,8 @@ void EditorLayout::layOutInBackground()
     keepUpWithDocument();
     if (!viewed_.isValid() || heights_.size() == 0)
         return;
+    if (end_estimated_)
+        layOutEnd();
     const qreal margin = document()->documentMargin();
     const qreal around = kScreensAround * (paintDevice() ? paintDevice()->height() : 0);
     const int view = heights_.at(toUnits(viewed_.top() - margin));
@@ -592,6 +595,18 @@ void EditorLayout::layOutInBackground()
         emit shiftedAbove(margin + toPixels(heights_.top(end) - change), toPixels(change));
     }
     background_.start();
+}
+
+// The last screen of the document is laid out before the paragraphs near
+// the view: with the scroll bar dragged to its bottom, paragraphs laid out
+// as they are drawn would make the document taller and leave its end below
+// the view.
+void EditorLayout::layOutEnd()
+{
+    end_estimated_ = false;
+    const int last = heights_.size() - 1;
+    layOutScreenAbove(document()->lastBlock(), last);
+    ensureLaidOut(document()->lastBlock(), last);
 }
 
 // The first paragraph from `from` to `to` whose height is an estimate, with

@@ -107,6 +107,7 @@ private:
     QRectF textRect(const QTextBlock &block, int number) const;
     void relayoutAll();
     void layOutInBackground();
+    void layOutEnd();
     int firstAroundView(int from, int to, QTextBlock &block) const;
     // Lays `block` (number `number`) out when its height is an estimate and
     // places it at its current height; returns its height in 1/64 pixel.
@@ -138,6 +139,7 @@ private:
     // The paragraphs whose block layout has lines for Qt's cursor.
     mutable RecentParagraphs<bool> block_lines_;
     int preedit_ = -1;                // the paragraph holding the input method's text, if any
+    bool end_estimated_ = true;       // the last screen waits for the background pass
     mutable QRectF viewed_;           // the last rectangle drawn; none before the first
     mutable qreal widest_ = 0;        // the widest line laid out, in pixels
     mutable qreal line_estimate_ = 0; // pixels, one line of the default font

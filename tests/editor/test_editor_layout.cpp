@@ -387,7 +387,8 @@ void TestEditorLayout::firstLineIndentedLeftStaysInPage()
 // selection made as Find makes it: the paragraphs above the view are laid
 // out in the background and the view moves with them, so that what it shows
 // stays in place (the first text shown is the same, the selection is still
-// shown where it was).
+// shown where it was). The scroll bar dragged to its bottom shows the
+// document's last line, and stays there.
 void TestEditorLayout::viewStaysWhileNearParagraphsAreLaidOut()
 {
     ShownEditor shown(20000);
@@ -400,6 +401,15 @@ void TestEditorLayout::viewStaysWhileNearParagraphsAreLaidOut()
     QVERIFY(!shifted.isEmpty());
     QCOMPARE(shown.at(QPoint(5, 5)), top);
     const QTextDocument &document = *shown.editor.document();
+
+    bar.setValue(bar.maximum());
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.layout->hasBackgroundWork(), 60000);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar.value(), bar.maximum());
+    QTextCursor end(shown.editor.document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(shown.editor.viewport()->rect().contains(shown.editor.cursorRect(end)));
 
     QTextCursor found(shown.editor.document());
     found.setPosition(document.findBlockByNumber(15000).position() + 3);
