@@ -7,7 +7,8 @@
 // editor emptied), in all and a character; then, after the background
 // layout and again right after a second open, one character typed at the
 // top, the middle and the end, Enter at the top, Backspace in the middle,
-// Right, Down and End in the middle, Page Down, Ctrl+End and the scroll bar
+// Right, Down and End in the middle (Right also just after typing there,
+// the first move after an edit), Page Down, Ctrl+End and the scroll bar
 // dragged to the bottom, each the median and the worst of --runs tries,
 // timed until its events and the repaint are handled; Select All + Copy;
 // the process's peak memory. A bare QPlainTextEdit over the same text types
@@ -210,6 +211,12 @@ private:
                                             runs_, [&] { sendKey(editor_, Qt::Key_Backspace); }, at(middle)));
         line("Right in the middle", spreadOf(
                                         runs_, [&] { sendKey(editor_, Qt::Key_Right); }, at(middle)));
+        line("Right just after typing there", spreadOf(
+                                                  runs_, [&] { sendKey(editor_, Qt::Key_Right); },
+                                                  [&] {
+                                                      at(middle)();
+                                                      typeX();
+                                                  }));
         line("Down in the middle", spreadOf(
                                        runs_, [&] { sendKey(editor_, Qt::Key_Down); }, at(middle)));
         line("End in the middle", spreadOf(
