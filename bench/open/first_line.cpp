@@ -8,8 +8,11 @@
 
 namespace {
 
-// A row of text crosses at least this many separate strokes.
-constexpr int kTextStrokes = 6;
+// A row through a line of text crosses at least this many separate
+// strokes, and the line is at least this wide: a document's first line is
+// a long one, where a tab's or a title's new name is short.
+constexpr int kTextStrokes = 20;
+constexpr int kLeastWidth = 200;
 // A line's rows, at most, above and below the first row of many strokes.
 constexpr int kLineReach = 24;
 // Fewer pixels than this are no line of text.
@@ -83,7 +86,7 @@ std::optional<FirstLine> firstLineOf(const DarkMask &empty, const DarkMask &with
             }
         }
     }
-    if (ink < kLeastInk)
+    if (ink < kLeastInk || line.right - line.left < kLeastWidth)
         return std::nullopt;
     return line;
 }

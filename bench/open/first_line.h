@@ -2,7 +2,9 @@
 // hold ink in the window as it ends up with the document open and not in
 // the same window with an empty document, topmost first. Text is told from
 // other changes (a scroll bar's thumb, the caret, a wider gutter, a window
-// not painted yet) by its many separate strokes along a row of light ground.
+// not painted yet, a tab named anew) by its many separate strokes along a
+// row of light ground, and its width: the benchmark's documents begin with
+// a long line.
 #pragma once
 
 #include "dark_mask.h"
