@@ -324,6 +324,7 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
     layouts_.splice(first_number, old_count, new_count);
     block_lines_.splice(first_number, old_count, new_count);
     followPreedit(first, old_count, new_count);
+    const qreal wrap_width = wrapWidth();
     int number = first_number;
     for (QTextBlock block = first; number < first_number + new_count; block = block.next(), ++number) {
         block.clearLayout();
@@ -331,7 +332,7 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
         if (new_count <= kLaidOutAtOnce)
             ensureLaidOut(block, number);
         else
-            heights_.set(number, estimate(block));
+            heights_.set(number, estimate(block, wrap_width));
     }
     background_.start();
 }
@@ -357,9 +358,10 @@ void EditorLayout::relayoutAll()
     char_estimate_ = metrics.averageCharWidth();
     std::vector<std::int64_t> heights;
     heights.reserve(std::size_t(document()->blockCount()));
+    const qreal wrap_width = wrapWidth();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         block.clearLayout();
-        heights.push_back(estimate(block));
+        heights.push_back(estimate(block, wrap_width));
     }
     heights_.assign(std::move(heights));
     exact_.assign(std::size_t(heights_.size()), false);
@@ -370,13 +372,20 @@ void EditorLayout::relayoutAll()
     background_.start();
 }
 
-std::int64_t EditorLayout::estimate(const QTextBlock &block) const
+// The width that lines wrap at, in pixels; 0 when they do not wrap.
+qreal EditorLayout::wrapWidth() const
 {
     const qreal width = pageWidth() - 2 * document()->documentMargin();
     const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
-    qreal lines = 1;
-    if (width > 0 && wrap != QTextOption::NoWrap && wrap != QTextOption::ManualWrap)
-        lines = std::max<qreal>(1, std::ceil(block.length() * char_estimate_ / width));
+    return width > 0 && wrap != QTextOption::NoWrap && wrap != QTextOption::ManualWrap ? width : 0;
+}
+
+// `wrap_width` is wrapWidth(), which the caller finds once for many
+// paragraphs.
+std::int64_t EditorLayout::estimate(const QTextBlock &block, qreal wrap_width) const
+{
+    const qreal lines =
+        wrap_width > 0 ? std::max<qreal>(1, std::ceil(block.length() * char_estimate_ / wrap_width)) : 1;
     return toUnits(lines * line_estimate_);
 }
 

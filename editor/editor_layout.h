@@ -115,7 +115,8 @@ private:
     QTextLayout &laidOut(const QTextBlock &block, int number) const;
     QTextLayout &blockLines(const QTextBlock &block, int number) const;
     std::int64_t layOut(const QTextBlock &block, QTextLayout &layout) const;
-    std::int64_t estimate(const QTextBlock &block) const;
+    qreal wrapWidth() const;
+    std::int64_t estimate(const QTextBlock &block, qreal wrap_width) const;
     void layOutScreenAbove(QTextBlock block, int number) const;
     void place(QTextLayout &layout, const QTextBlock &block, int number) const;
     void followPreedit(const QTextBlock &first, int old_count, int new_count);
