@@ -227,7 +227,7 @@ static_assert(std::is_sorted(std::begin(kWords), std::end(kWords), byName), "kee
 // An open-addressing hash table over kWords, built at compile time: a lookup
 // hashes the name once and compares it with one or two entries, byte by byte
 // (names are short; a call to memcmp costs more than the comparison).
-constexpr std::size_t kSlots = 512; // a power of two, over twice the words
+constexpr std::size_t kSlots = 1024; // a power of two, over four times the words
 
 constexpr std::size_t hashName(std::string_view name)
 {
