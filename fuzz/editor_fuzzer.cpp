@@ -7,9 +7,11 @@
 // piece length is lowered, so that paragraphs of a few words are laid out
 // in pieces and shorter ones whole.
 //
-// Beyond running cleanly: a copy of the whole text pasted over it leaves the
-// same text, undoing every edit gives back the document as it was opened,
-// and plain text fed to the reader in pieces reads as it does at once.
+// Beyond running cleanly: the edited document saved as RTF opens again the
+// same, a copy of the whole text pasted over it leaves the same text,
+// undoing every edit gives back the document as it was opened, and plain
+// text fed to the reader in pieces reads as it does at once. Qt warning of
+// a wrong call is a finding too.
 //
 // Each input's widget size, click point and cuts come from a hash of it, so
 // that a saved input runs again exactly as it ran.
@@ -22,6 +24,7 @@
 #include "editor/rich_edit_widget.h"
 #include "rtf/document.h"
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,9 +39,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,38 @@ constexpr int kEasternEuropeCharset = 238;
     std::fprintf(stderr, "editor_fuzzer: %s: at unit %lld of %lld (now %lld): expected %s, got %s\n", what,
                  static_cast<long long>(at), static_cast<long long>(expected.size()),
                  static_cast<long long>(got.size()), qPrintable(units(expected)), qPrintable(units(got)));
+    std::abort();
+}
+
+// Where two documents part: the first paragraph that differs, and in it
+// the first run, or its format, for a finding's report.
+[[noreturn]] void failDiffering(const char *what, const rtf::Document &expected, const rtf::Document &got)
+{
+    const std::vector<rtf::Paragraph> &a = expected.paragraphs();
+    const std::vector<rtf::Paragraph> &b = got.paragraphs();
+    std::size_t paragraph = 0;
+    while (paragraph < a.size() && paragraph < b.size() && a[paragraph] == b[paragraph])
+        ++paragraph;
+    std::string where = "paragraph " + std::to_string(paragraph) + " of " + std::to_string(a.size()) + " (now "
+                        + std::to_string(b.size()) + ")";
+    if (paragraph < a.size() && paragraph < b.size()) {
+        const std::vector<rtf::Run> &runs = a[paragraph].runs;
+        const std::vector<rtf::Run> &other = b[paragraph].runs;
+        std::size_t run = 0;
+        while (run < runs.size() && run < other.size() && runs[run] == other[run])
+            ++run;
+        if (run < runs.size() || run < other.size()) {
+            where += ", run " + std::to_string(run) + " of " + std::to_string(runs.size()) + " (now "
+                     + std::to_string(other.size()) + ")";
+            if (run < runs.size() && run < other.size())
+                where += runs[run].kind != other[run].kind   ? ": its kind"
+                         : runs[run].text != other[run].text ? ": its text"
+                                                             : ": its format";
+        } else {
+            where += ": its paragraph format";
+        }
+    }
+    std::fprintf(stderr, "editor_fuzzer: %s: at %s\n", what, where.c_str());
     std::abort();
 }
 
@@ -148,6 +185,14 @@ private:
     QString name_;
 };
 
+// A file read as Open reads it, in the editor's font.
+std::unique_ptr<QTextDocument> openDocument(const QString &file_name)
+{
+    std::unique_ptr<QTextDocument> document = readDocumentFile(file_name);
+    setDefaultCharFormat(*document, QFont(), QColor(), kEasternEuropeCharset);
+    return document;
+}
+
 rtf::Document contentOf(const QTextDocument &document)
 {
     rtf::Document content;
@@ -176,8 +221,7 @@ public:
     {
         editor_.resize(knobs.size);
         editor_.setLineWrapMode(knobs.wrap_first ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        std::unique_ptr<QTextDocument> document = readDocumentFile(file_name);
-        setDefaultCharFormat(*document, QFont(), QColor(), kEasternEuropeCharset);
+        std::unique_ptr<QTextDocument> document = openDocument(file_name);
         document->setParent(&editor_);
         editor_.showDocument(document.release());
         editor_.show();
@@ -298,6 +342,52 @@ void copyAllAndPasteOverIt(Session &session)
         failDiffering("the whole text copied and pasted over itself changed", text, session.document().toRawText());
 }
 
+// `document` as a save keeps it. Edits leave formats that no longer mean
+// anything, which a save leaves out: a list label of a paragraph that lost
+// one of the label's tabs is no label, and the Latin format kept beside a
+// run's own (CharFormat::latin) is gone where typing put Latin text into
+// the run, which then splits; so only the formats the text is shown in are
+// compared.
+rtf::Document asSaved(const rtf::Document &document)
+{
+    rtf::Document result;
+    const std::vector<rtf::Paragraph> &paragraphs = document.paragraphs();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        int tabs = 0;
+        for (rtf::Run run : paragraphs[i].runs) {
+            run.format.latin.reset();
+            switch (run.kind) {
+            case rtf::Run::Kind::Text: result.text(run.text, run.format); break;
+            case rtf::Run::Kind::Tab:
+                result.tab(run.format);
+                ++tabs;
+                break;
+            case rtf::Run::Kind::LineBreak: result.lineBreak(run.format); break;
+            }
+        }
+        rtf::ParaFormat format = paragraphs[i].format;
+        if (format.list_label_tabs > tabs)
+            format.list_label_tabs = 0;
+        if (i + 1 < paragraphs.size())
+            result.endParagraph(format);
+        else
+            result.endDocument(format);
+    }
+    return result;
+}
+
+// The document saved as RTF (as Save writes it, but into `file`) and
+// opened again must be the same, text and formats.
+void saveAndReopen(Session &session, InputFile &file)
+{
+    const rtf::Document saved = asSaved(contentOf(session.document()));
+    rtf::Writer writer;
+    exportDocument(session.document(), writer);
+    const rtf::Document reopened = asSaved(contentOf(*openDocument(file.hold(writer.result()))));
+    if (!(reopened == saved))
+        failDiffering("the document saved and opened again differs", saved, reopened);
+}
+
 void undoAll(Session &session, const rtf::Document &opened)
 {
     for (int step = 0; step < kMaxUndoSteps && session.document().isUndoAvailable(); ++step) {
@@ -306,8 +396,9 @@ void undoAll(Session &session, const rtf::Document &opened)
     }
     if (session.document().isUndoAvailable())
         fail("the edits left more undo steps than expected");
-    if (!(contentOf(session.document()) == opened))
-        fail("undoing every edit did not give back the document as it was opened");
+    const rtf::Document undone = contentOf(session.document());
+    if (!(undone == opened))
+        failDiffering("undoing every edit did not give back the document as it was opened", opened, undone);
 }
 
 // Warnings that Qt gives of itself, whatever its caller does: its font
@@ -358,7 +449,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view input(reinterpret_cast<const char *>(data), std::min(size, kMaxInput));
     const Knobs knobs = knobsOf(input);
     {
-        Session session(inputFile().hold(input), knobs);
+        InputFile &file = inputFile();
+        Session session(file.hold(input), knobs);
         if (!rtf::looksLikeRtf(input))
             checkPlainTextInParts(input, knobs, session.document().toRawText());
         const rtf::Document opened = contentOf(session.document());
@@ -367,6 +459,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         moveAround(session);
         session.switchWordWrap();
         session.layOutInBackground();
+        saveAndReopen(session, file);
         copyAllAndPasteOverIt(session);
         undoAll(session, opened);
     }
