@@ -73,13 +73,14 @@ constexpr int kEasternEuropeCharset = 238;
     while (at < expected.size() && at < got.size() && expected[at] == got[at])
         ++at;
     const auto units = [at](const QString &text) {
-        return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(text.constData() + at),
-                                                           std::min<qsizetype>(text.size() - at, 8) * 2)
-                                       .toHex(' '));
+        std::string hex;
+        for (qsizetype i = at; i < std::min(text.size(), at + 8); ++i)
+            hex += (i > at ? " " : "") + QString::number(text[i].unicode(), 16).rightJustified(4, u'0').toStdString();
+        return hex;
     };
     std::fprintf(stderr, "editor_fuzzer: %s: at unit %lld of %lld (now %lld): expected %s, got %s\n", what,
                  static_cast<long long>(at), static_cast<long long>(expected.size()),
-                 static_cast<long long>(got.size()), qPrintable(units(expected)), qPrintable(units(got)));
+                 static_cast<long long>(got.size()), units(expected).c_str(), units(got).c_str());
     std::abort();
 }
 
