@@ -137,7 +137,7 @@ QTextCharFormat toQt(const rtf::CharFormat &format)
         result.setProperty(kRaiseProperty, format.raise_half_points);
         result.setBaselineOffset(100.0 * format.raise_half_points / format.size_half_points);
     }
-    if (const std::optional<rtf::LatinFormat> &latin = format.latin)
+    if (const rtf::SharedValue<rtf::LatinFormat> &latin = format.latin)
         result.setProperty(kLatinFormatProperty, QVariantList{QString::fromStdString(latin->font_name), latin->charset,
                                                               latin->size_half_points, latin->bold, latin->italic});
     return result;
@@ -204,8 +204,8 @@ rtf::CharFormat fromQt(const QTextCharFormat &format, const QFont &default_font)
         result.raise_half_points = format.intProperty(kRaiseProperty);
     const QVariantList latin = format.property(kLatinFormatProperty).toList();
     if (latin.size() == 5)
-        result.latin = rtf::LatinFormat{latin[0].toString().toStdString(), latin[1].toInt(), latin[2].toInt(),
-                                        latin[3].toBool(), latin[4].toBool()};
+        result.latin = rtf::SharedValue(rtf::LatinFormat{latin[0].toString().toStdString(), latin[1].toInt(),
+                                                         latin[2].toInt(), latin[3].toBool(), latin[4].toBool()});
     return result;
 }
 

@@ -2,8 +2,7 @@
 
 #include "rtf/group_state.h"
 
-#include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace rtf {
 namespace {
@@ -30,6 +29,35 @@ constexpr Range kRanges[] = {
     {0xFE70, 0xFEFF, CharClass::Complex},    // Arabic presentation forms B
     {0xFF00, 0xFFEF, CharClass::DoubleByte}, // half- and full-width forms
 };
+
+constexpr CharClass classInRanges(char16_t unit)
+{
+    if (unit < 0x80)
+        return CharClass::Low;
+    for (const Range &range : kRanges) {
+        if (unit < range.first)
+            break;
+        if (unit <= range.last)
+            return range.kind;
+    }
+    return CharClass::High;
+}
+
+// The class of each block of 256 units whose units are all of one, else
+// kMixed: most units' class is one look away, as the writer asks it of every
+// unit that goes as \uN and the reader of every unit of a run it splits.
+constexpr std::uint8_t kMixed = 0xFF;
+constexpr std::array<std::uint8_t, 256> kBlockClass = [] {
+    std::array<std::uint8_t, 256> blocks{};
+    for (unsigned block = 0; block < 256; ++block) {
+        const CharClass first = classInRanges(static_cast<char16_t>(block << 8));
+        bool uniform = true;
+        for (unsigned low = 1; low < 256 && uniform; ++low)
+            uniform = classInRanges(static_cast<char16_t>(block << 8 | low)) == first;
+        blocks[block] = uniform ? static_cast<std::uint8_t>(first) : kMixed;
+    }
+    return blocks;
+}();
 
 } // namespace
 
@@ -59,15 +87,8 @@ void setAssociatedFont(CharState &chars, int number)
 
 CharClass classOf(char16_t unit)
 {
-    if (unit < 0x80)
-        return CharClass::Low;
-    for (const Range &range : kRanges) {
-        if (unit < range.first)
-            break;
-        if (unit <= range.last)
-            return range.kind;
-    }
-    return CharClass::High;
+    const std::uint8_t block = kBlockClass[unit >> 8];
+    return block != kMixed ? static_cast<CharClass>(block) : classInRanges(unit);
 }
 
 int fontOfClass(int latin_font, const AssociatedFonts &fonts, CharClass kind)
@@ -82,16 +103,10 @@ int fontOfClass(int latin_font, const AssociatedFonts &fonts, CharClass kind)
     }
 }
 
-namespace {
-
 bool rightToLeftApart(const CharState &chars)
 {
     return chars.right_to_left != RightToLeftFormat{chars.size_half_points, chars.bold, chars.italic};
 }
-
-} // namespace
-
-bool classesShownApart(const CharState &chars) { return chars.associated.any() || rightToLeftApart(chars); }
 
 std::size_t runShownAlike(std::u16string_view text, const CharState &chars, ShownIn &shown)
 {

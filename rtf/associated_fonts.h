@@ -77,9 +77,8 @@ struct ShownIn {
     friend bool operator==(const ShownIn &, const ShownIn &) = default;
 };
 
-// Whether characters of some class are shown otherwise than Latin text:
-// only then does a run's text go in pieces.
-bool classesShownApart(const CharState &chars);
+// Whether right-to-left text in `chars` is shown otherwise than Latin text.
+bool rightToLeftApart(const CharState &chars);
 
 // How the characters of `text` (not empty) start out shown, and how many of
 // them, from the first, are shown so.

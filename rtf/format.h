@@ -3,11 +3,11 @@
 // and spacing in twips (1/1440 inch).
 #pragma once
 
+#include "rtf/shared_value.h"
 #include "rtf/tab_stops.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,7 +65,7 @@ struct CharFormat {
     // run's Western format, and tell the two apart only by what the file
     // gives for each: `latin` keeps it, so that the writer can give both.
     // Empty where the run's Latin text would look as its characters do.
-    std::optional<LatinFormat> latin;
+    SharedValue<LatinFormat> latin;
 
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
 };

@@ -90,8 +90,13 @@ const CharFormat &FormatResolver::format(const CharState &chars, ShownIn shown)
             latin.charset = format_.charset;
         }
         if (latin
-            != LatinFormat{format_.font_name, format_.charset, format_.size_half_points, format_.bold, format_.italic})
-            format_.latin = std::move(latin);
+            != LatinFormat{format_.font_name, format_.charset, format_.size_half_points, format_.bold,
+                           format_.italic}) {
+            // The pieces of a run in turn keep the same Latin format: one copy.
+            if (!latin_ || *latin_ != latin)
+                latin_ = SharedValue(std::move(latin));
+            format_.latin = latin_;
+        }
     }
     format_chars_ = chars;
     format_shown_ = shown;

@@ -49,6 +49,7 @@ private:
     CharFormat format_; // cache of format()
     CharState format_chars_;
     ShownIn format_shown_{CharState::kDefaultFont, false};
+    SharedValue<LatinFormat> latin_; // the last Latin format kept apart
     unsigned format_changes_ = ~0u;
     const CodePage *page_ = nullptr; // cache of codePage()
     int page_font_ = 0;

@@ -54,12 +54,13 @@ void TextOutput::flushText()
         label_.append(text_.view());
         label_format_ = formats_.format(text_chars_);
     }
-    if (classesShownApart(text_chars_))
+    if (text_chars_.associated.any() || (right_to_left_met_ && rightToLeftApart(text_chars_)))
         textByClass(text_.view());
     else
         sink_.text(text_.view(), formats_.format(text_chars_));
     paragraph_units_ += text_.size();
     text_.clear();
+    right_to_left_met_ = false;
 }
 
 // Text in a state where classes of characters are shown apart goes in
@@ -81,7 +82,28 @@ const CodePage &TextOutput::startBytes(const CharState &chars)
     prepareText(chars);
     const CodePage &page = formats_.codePage(chars);
     decoder_.setCodePage(page, text_);
+    right_to_left_met_ = right_to_left_met_ || holdsRightToLeft(page);
     return page;
+}
+
+// Whether text in `page` may hold right-to-left characters; worked out once
+// for each page.
+bool TextOutput::holdsRightToLeft(const CodePage &page)
+{
+    if (&page == right_to_left_page_)
+        return right_to_left_page_holds_;
+    auto [found, added] = right_to_left_pages_.try_emplace(&page, page.kind() == CodePage::Kind::Utf8);
+    if (added && !found->second) {
+        for (int first = 0; first < 256 && !found->second; ++first) {
+            auto byte = static_cast<std::uint8_t>(first);
+            found->second = classOf(page.single(byte)) == CharClass::Complex;
+            for (int second = 0; page.isLeadByte(byte) && second < 256 && !found->second; ++second)
+                found->second = classOf(page.pair(byte, static_cast<std::uint8_t>(second))) == CharClass::Complex;
+        }
+    }
+    right_to_left_page_ = &page;
+    right_to_left_page_holds_ = found->second;
+    return found->second;
 }
 
 void TextOutput::bytes(std::string_view data, const CharState &chars)
@@ -145,6 +167,7 @@ void TextOutput::unit(char16_t data, const CharState &chars)
     }
     prepareText(chars);
     text_.push_back(isLowSurrogate(data) ? kReplacementCharacter : data);
+    right_to_left_met_ = right_to_left_met_ || classOf(data) == CharClass::Complex;
 }
 
 void TextOutput::tab(const CharState &chars)

@@ -71,6 +71,7 @@ private:
     void flushText();
     void textByClass(std::u16string_view text);
     const TextTable<char16_t> &textTable(const CodePage &page);
+    bool holdsRightToLeft(const CodePage &page);
 
     Sink &sink_;
     FormatResolver &formats_;
@@ -82,6 +83,14 @@ private:
     std::size_t paragraph_units_ = 0; // units of the paragraph handed to the sink
     int paragraph_tabs_ = 0;          // tabs of the paragraph handed to the sink
     bool paragraph_started_ = false;
+    // text_ may hold right-to-left characters: it came from a code page that
+    // has some or as one of them. Only then does text whose right-to-left
+    // format differs from its Latin one go in pieces, as its characters
+    // would be looked at one by one.
+    bool right_to_left_met_ = false;
+    std::unordered_map<const CodePage *, bool> right_to_left_pages_; // holdsRightToLeft() of the pages met
+    const CodePage *right_to_left_page_ = nullptr;                   // the last page asked, and its answer
+    bool right_to_left_page_holds_ = false;
     // The tables of the single-byte pages met so far; `table_` is the last one's.
     std::unordered_map<const CodePage *, std::unique_ptr<TextTable<char16_t>>> tables_;
     const CodePage *table_page_ = nullptr;

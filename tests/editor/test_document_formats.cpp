@@ -82,7 +82,7 @@ void TestDocumentFormats::roundTrip_data()
     // Japanese text in its class's font, which keeps the run's Latin format.
     rtf::CharFormat japanese = font("MS Mincho", 22);
     japanese.charset = 128;
-    japanese.latin = rtf::LatinFormat{"Century", 0, 24, true, false};
+    japanese.latin = rtf::SharedValue(rtf::LatinFormat{"Century", 0, 24, true, false});
 
     {
         rtf::Document d;

@@ -91,6 +91,9 @@ void TestAssociatedFonts::read_data()
         << u"\u05D0{ 24 auto Arial/1} \u05D0{b 24 auto Arial/1} latin{ 24 Arial/1} \u05D0{ 24 auto Arial/1}"_s;
     QTest::newRow("a style's \\ab") << QByteArray("{\\stylesheet{\\s1\\ab\\afs32 R;}}\\s1\\u1488?")
                                     << u"\u05D0{b 32 auto Arial/1} latin{ 24 Arial/1}"_s;
+    QTest::newRow("right-to-left bytes of a Hebrew font")
+        << QByteArray("\\f3\\afs40 \\'e0a")
+        << u"\u05D0{ 40 auto David/177} latin{ 24 David/177} a{ 24 auto David/177}"_s;
     QTest::newRow("with \\af, in its font")
         << QByteArray("\\rtlch\\af3\\ab\\afs30\\ltrch\\u1488?") << u"\u05D0{b 30 auto David/177} latin{ 24 Arial/1}"_s;
 }
@@ -109,7 +112,7 @@ namespace {
 // A format shown in `shown` that keeps `latin` as its Latin one.
 rtf::CharFormat withLatin(rtf::CharFormat shown, rtf::LatinFormat latin)
 {
-    shown.latin = std::move(latin);
+    shown.latin = rtf::SharedValue(std::move(latin));
     return shown;
 }
 
