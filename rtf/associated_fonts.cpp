@@ -30,7 +30,7 @@ constexpr Range kRanges[] = {
     {0xFF00, 0xFFEF, CharClass::DoubleByte}, // half- and full-width forms
 };
 
-constexpr CharClass classInRanges(char16_t unit)
+constexpr CharClass classByRanges(char16_t unit)
 {
     if (unit < 0x80)
         return CharClass::Low;
@@ -43,23 +43,22 @@ constexpr CharClass classInRanges(char16_t unit)
     return CharClass::High;
 }
 
-// The class of each block of 256 units whose units are all of one, else
-// kMixed: most units' class is one look away, as the writer asks it of every
-// unit that goes as \uN and the reader of every unit of a run it splits.
-constexpr std::uint8_t kMixed = 0xFF;
+} // namespace
+
+// The class of each block of 256 units whose units are all of one.
 constexpr std::array<std::uint8_t, 256> kBlockClass = [] {
     std::array<std::uint8_t, 256> blocks{};
     for (unsigned block = 0; block < 256; ++block) {
-        const CharClass first = classInRanges(static_cast<char16_t>(block << 8));
+        const CharClass first = classByRanges(static_cast<char16_t>(block << 8));
         bool uniform = true;
         for (unsigned low = 1; low < 256 && uniform; ++low)
-            uniform = classInRanges(static_cast<char16_t>(block << 8 | low)) == first;
-        blocks[block] = uniform ? static_cast<std::uint8_t>(first) : kMixed;
+            uniform = classByRanges(static_cast<char16_t>(block << 8 | low)) == first;
+        blocks[block] = uniform ? static_cast<std::uint8_t>(first) : kMixedBlock;
     }
     return blocks;
 }();
 
-} // namespace
+CharClass classInRanges(char16_t unit) { return classByRanges(unit); }
 
 // \f also stays the font whose code page decodes the text's bytes, as the
 // font of the text that follows it.
@@ -83,12 +82,6 @@ void setAssociatedFont(CharState &chars, int number)
     case FontSlot::High: chars.associated.high = number; break;
     case FontSlot::DoubleByte: chars.associated.double_byte = number; break;
     }
-}
-
-CharClass classOf(char16_t unit)
-{
-    const std::uint8_t block = kBlockClass[unit >> 8];
-    return block != kMixed ? static_cast<CharClass>(block) : classInRanges(unit);
 }
 
 int fontOfClass(int latin_font, const AssociatedFonts &fonts, CharClass kind)

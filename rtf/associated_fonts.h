@@ -7,6 +7,7 @@
 // which the character itself tells, as word processors show it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -54,7 +55,17 @@ struct RightToLeftFormat {
 void setFont(CharState &chars, int number);
 void setAssociatedFont(CharState &chars, int number);
 
-CharClass classOf(char16_t unit);
+// The class of `unit`: most are one look into a table of blocks of 256,
+// inline, as the writer asks it of every unit that goes as \uN and the
+// reader of every unit of a run it splits.
+CharClass classInRanges(char16_t unit);
+inline constexpr std::uint8_t kMixedBlock = 0xFF;
+extern const std::array<std::uint8_t, 256> kBlockClass; // a CharClass, or kMixedBlock
+inline CharClass classOf(char16_t unit)
+{
+    const std::uint8_t block = kBlockClass[unit >> 8];
+    return block != kMixedBlock ? static_cast<CharClass>(block) : classInRanges(unit);
+}
 
 // A set of classes, one bit each (Follows has none: a pair is of its first
 // half's class).

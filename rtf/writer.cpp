@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -154,7 +155,7 @@ struct Writer::State {
     };
 
     void run(std::u16string_view text, const CharFormat &format);
-    ClassSet runText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin);
+    ClassSet writeText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin);
     void wantClasses(ClassSet classes, const CharFormat &format, int shown, ClassFormats &wanted) const;
     void setClasses(const ClassFormats &wanted);
     Mark mark() const;
@@ -214,32 +215,37 @@ void Writer::State::control(std::string_view word)
 // show them right (at the first of a class after another font, seldom).
 void Writer::State::run(std::u16string_view text, const CharFormat &format)
 {
-    const Mark start = mark();
-    const LatinFormat *latin = format.latin ? &*format.latin : nullptr;
-    ClassSet classes = runText(text, format, latin);
+    const LatinFormat *latin = format.latin.get();
+    const std::optional<Mark> start = latin ? std::optional(mark()) : std::nullopt; // taken back only for it
+    setFormat(format, latin);
+    std::size_t text_start = body.size();
+    LineState text_line = line;
+    ClassSet classes = writeText(text, format, latin);
     if (latin && !latinShows(classes, format, *latin)) {
         // A reader gives a Latin format apart only to characters of the
         // classes shown otherwise; an edited run may hold others, and is
         // then written in the format it shows alone.
-        backTo(start);
+        backTo(*start);
         latin = nullptr;
-        classes = runText(text, format, nullptr);
+        setFormat(format, nullptr);
+        text_start = body.size();
+        text_line = line;
+        classes = writeText(text, format, nullptr);
     }
     ClassFormats wanted{associated, right_to_left};
     wantClasses(classes, format, latin ? tables.fontNumber(format) : font, wanted);
     if (wanted == ClassFormats{associated, right_to_left})
         return;
-    backTo(start);
-    setFormat(format, latin);
+    body.shrink(body.size() - text_start);
+    line = text_line;
     setClasses(wanted);
-    runText(text, format, latin);
+    writeText(text, format, latin);
 }
 
-// Writes the words of the run's format (its Latin one where `latin` is
-// given) and its text; returns the classes of the characters written.
-ClassSet Writer::State::runText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin)
+// Writes the run's text in the code page of its Latin font (its own where
+// `latin` is not given); returns the classes of the characters written.
+ClassSet Writer::State::writeText(std::u16string_view text, const CharFormat &format, const LatinFormat *latin)
 {
-    setFormat(format, latin);
     const std::string &name = latin ? latin->font_name : format.font_name;
     const int charset = latin ? latin->charset : format.charset;
     return writeTextFast(text, encodingOf(name.empty() ? kNoFontCharset : charset), body, line);
