@@ -27,6 +27,7 @@ enum class ListWord : std::uint8_t {
     LevelText,
     LevelNumbers,
     Override,
+    OverrideLevel, // \lfolevel: what an override changes of one level
     // a list's and a level's properties
     ListId,
     Hybrid,
@@ -37,6 +38,7 @@ enum class ListWord : std::uint8_t {
     LevelAlignment,
     Legal,
     NoRestart,
+    OverrideStart, // \listoverridestartat: the \levelstartat that follows is the override's
     // \lsN: the list of an override, or the paragraph's; \ilvlN the level
     ListNumber,
     LevelNumber,

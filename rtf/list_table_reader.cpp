@@ -18,7 +18,7 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
         list_id_ = 0;
         break;
     case ListWord::Level:
-        if (list_depth_ == 0)
+        if (list_depth_ == 0 && level_override_depth_ == 0)
             break;
         level_depth_ = depth;
         level_ = ListLevel{};
@@ -40,7 +40,16 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
         override_depth_ = depth;
         override_list_id_ = 0;
         override_number_ = 0;
+        level_overrides_.clear();
         break;
+    case ListWord::OverrideLevel:
+        if (override_depth_ != 0) {
+            level_override_depth_ = depth;
+            level_overrides_.emplace_back();
+            override_start_ = false;
+        }
+        break;
+    case ListWord::OverrideStart: override_start_ = level_override_depth_ != 0; break;
     case ListWord::ListId:
         if (override_depth_ != 0)
             override_list_id_ = value;
@@ -60,6 +69,8 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
     case ListWord::StartAt:
         if (in_level)
             level_.start_at = value;
+        else if (override_start_)
+            level_overrides_.back().start = value;
         break;
     case ListWord::Follow:
         if (in_level)
@@ -129,14 +140,15 @@ void ListTableReader::groupClosing(std::size_t depth, const GroupState &group)
     } else if (depth == level_depth_) {
         endLevel(group);
         level_depth_ = 0;
+    } else if (depth == level_override_depth_) {
+        level_override_depth_ = 0;
+        override_start_ = false;
     } else if (depth == list_depth_) {
         definitions_[list_id_] = std::make_shared<const ListDefinition>(std::move(definition_));
         definition_ = ListDefinition{};
         list_depth_ = 0;
     } else if (depth == override_depth_) {
-        auto found = definitions_.find(override_list_id_);
-        if (found != definitions_.end())
-            lists_[override_number_] = ListRef(std::make_shared<const List>(List{found->second}));
+        endOverride();
         override_depth_ = 0;
     }
 }
@@ -165,8 +177,38 @@ void ListTableReader::endLevel(const GroupState &group)
     level_.left_indent = paragraph.left_indent;
     level_.first_line_indent = paragraph.first_line_indent;
     level_.tab = paragraph.tabs.empty() ? 0 : paragraph.tabs.begin()->position;
-    definition_.levels.push_back(std::move(level_));
+    if (level_override_depth_ != 0)
+        level_overrides_.back().level = std::move(level_);
+    else
+        definition_.levels.push_back(std::move(level_));
     level_ = ListLevel{};
+}
+
+// An override names its list's definition, and may change levels of it:
+// then it is a definition of its own, which also stands where the file's
+// list table lacks the one it names.
+void ListTableReader::endOverride()
+{
+    auto found = definitions_.find(override_list_id_);
+    if (level_overrides_.empty()) {
+        if (found != definitions_.end())
+            lists_[override_number_] = ListRef(std::make_shared<const List>(List{found->second}));
+        return;
+    }
+    ListDefinition definition = found != definitions_.end() ? *found->second : ListDefinition{};
+    for (std::size_t i = 0; i < level_overrides_.size(); ++i) {
+        LevelOverride &change = level_overrides_[i];
+        if (!change.level && !change.start)
+            continue;
+        if (definition.levels.size() <= i)
+            definition.levels.resize(i + 1);
+        if (change.level)
+            definition.levels[i] = std::move(*change.level);
+        if (change.start)
+            definition.levels[i].start_at = *change.start;
+    }
+    lists_[override_number_] =
+        ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
 }
 
 // Other programs read the bytes of a label in a symbol font as

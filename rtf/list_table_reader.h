@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,7 @@ private:
         bool byte;
     };
     void endLevel(const GroupState &group);
+    void endOverride();
     void numberingWord(ListWord word, int value, std::size_t depth);
     void endNumbering();
     const CodePage &labelPage(const CharState &chars);
@@ -70,6 +72,15 @@ private:
     ListLevel level_; // the \listlevel being read
     std::vector<Piece> text_;
     int override_list_id_ = 0, override_number_ = 0;
+    // The override's \lfolevel groups: each one's level, as the override
+    // gives it whole, or its start; in the order of the levels.
+    struct LevelOverride {
+        std::optional<ListLevel> level;
+        std::optional<int> start;
+    };
+    std::vector<LevelOverride> level_overrides_;
+    std::size_t level_override_depth_ = 0;
+    bool override_start_ = false; // \listoverridestartat came in the \lfolevel
     bool style_sheet_seen_ = false;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
     std::unordered_map<int, ListRef> lists_;                                     // by \ls

@@ -64,7 +64,8 @@ void Parser::applyListWord(ListWord word, const Token &token)
     case ListWord::Level:
     case ListWord::LevelText:
     case ListWord::LevelNumbers:
-    case ListWord::Override: group.destination = Destination::Skip; break;
+    case ListWord::Override:
+    case ListWord::OverrideLevel: group.destination = Destination::Skip; break;
     case ListWord::Numbering:
         group.destination = Destination::ListTable;
         lists_.word(word, value, stack_.size());

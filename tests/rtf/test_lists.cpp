@@ -19,6 +19,8 @@ private slots:
     void levels_data();
     void levels();
     void restartAndSharing();
+    void overrides_data();
+    void overrides();
     void labelFormat();
     void labelWithoutFont_data();
     void labelWithoutFont();
@@ -157,6 +159,45 @@ void TestLists::restartAndSharing()
     const rtf::Document back = read(out);
     QVERIFY(back == document);
     QVERIFY(back.paragraphs()[2].format.list.get() != back.paragraphs()[0].format.list.get());
+}
+
+// An override that changes levels (\\lfolevel) is a list of its own: a
+// start or a whole level in place of its definition's, also where the list
+// table lacks the definition it names.
+void TestLists::overrides_data()
+{
+    QTest::addColumn<QByteArray>("override");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("start");
+    QTest::newRow("start") << QByteArray("{\\listoverride\\listid1\\listoverridecount1"
+                                         "{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls2}")
+                           << 0 << 7;
+    QTest::newRow("whole level") << QByteArray(
+        "{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverrideformat"
+        "{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01*;}{\\levelnumbers;}}}\\ls2}")
+                                 << 23 << 1;
+    QTest::newRow("of no definition") << QByteArray(
+        "{\\listoverride\\listid-2\\listoverridecount1{\\lfolevel\\listoverrideformat"
+        "{\\listlevel\\levelnfc4\\levelstartat3{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}}\\ls2}")
+                                      << 4 << 3;
+}
+
+void TestLists::overrides()
+{
+    QFETCH(QByteArray, override);
+    QFETCH(int, style);
+    QFETCH(int, start);
+    const std::string file = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+                             "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+                             + override.toStdString() + "}\\pard\\ls1 a\\par\\pard\\ls2 b}";
+    const rtf::Document document = read(file);
+    const auto &paragraphs = document.paragraphs();
+    QCOMPARE(levelOf(paragraphs[0]).number_style, 0);
+    QCOMPARE(levelOf(paragraphs[1]).number_style, style);
+    QCOMPARE(levelOf(paragraphs[1]).start_at, start);
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find("\\ls2 b") != std::string::npos, out.c_str());
+    QVERIFY(read(out) == document);
 }
 
 // A label's font, size and style are its level's over the default paragraph
