@@ -8,9 +8,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Text for a group of the \pn words: ASCII as it stands, the rest as \uN?,
-// so that it reads the same in any code page.
-void appendText(std::u16string_view text, std::string &out)
+} // namespace
+
+void appendLabelText(std::u16string_view text, std::string &out)
 {
     for (char16_t unit : text) {
         if (unit == '\\' || unit == '{' || unit == '}') {
@@ -23,6 +23,8 @@ void appendText(std::u16string_view text, std::string &out)
         }
     }
 }
+
+namespace {
 
 // Whether `label` is a number followed by '.' or ')': its number style
 // (ListLevel's: decimal, upper or lower letter) and first value; style -1
@@ -120,12 +122,12 @@ void appendTexts(const ParagraphNumbering &numbering, const ListLevel &level, st
     }
     if (!text.empty()) {
         out += "{\\pntxtb ";
-        appendText(text, out);
+        appendLabelText(text, out);
         out += '}';
     }
     if (!after.empty()) {
         out += "{\\pntxta ";
-        appendText(after, out);
+        appendLabelText(after, out);
         out += '}';
     }
 }

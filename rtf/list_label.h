@@ -18,6 +18,10 @@ namespace rtf {
 // there, any other label a bullet of that text, in the label's font.
 ListRef numberingOfLabel(std::u16string_view label, const CharFormat &format);
 
+// Appends a label's text as RTF: ASCII as it stands (\\, \{ and \}
+// escaped), the rest as \uN?, which reads the same in any code page.
+void appendLabelText(std::u16string_view text, std::string &out);
+
 // The {\*\pn ...} group of a paragraph numbering as the file gave it:
 // `list` must be one whose definition has paragraph_numbering. Its font
 // and colour are numbered in `tables`.

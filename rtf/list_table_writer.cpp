@@ -1,5 +1,7 @@
 #include "rtf/list_table_writer.h"
 
+#include "rtf/list_label.h"
+
 #include <cstdint>
 
 namespace rtf {
@@ -19,23 +21,19 @@ void appendHexByte(unsigned byte, std::string &out)
     out += kHex[byte & 0xF];
 }
 
-// A level's text: its length and placeholders as \'hh, ASCII as it stands,
-// the rest as \uN, which reads the same in any font's code page.
+// A level's text: its length and the placeholders of its numbers as
+// \'hh, the text between them as a label's.
 void appendLevelText(std::u16string_view text, std::string &out)
 {
     appendHexByte(static_cast<unsigned>(text.size() & 0xFF), out);
-    for (char16_t unit : text) {
-        if (unit < 0x20) {
-            appendHexByte(unit, out);
-        } else if (unit == '\\' || unit == '{' || unit == '}') {
-            out += '\\';
-            out += static_cast<char>(unit);
-        } else if (unit < 0x7F) {
-            out += static_cast<char>(unit);
-        } else {
-            appendNumber(out, "\\u", static_cast<std::int16_t>(unit));
-            out += '?';
-        }
+    while (!text.empty()) {
+        std::size_t plain = 0;
+        while (plain < text.size() && text[plain] >= 0x20)
+            ++plain;
+        appendLabelText(text.substr(0, plain), out);
+        if (plain < text.size())
+            appendHexByte(text[plain++], out);
+        text.remove_prefix(plain);
     }
 }
 
