@@ -45,15 +45,19 @@ constexpr CharClass classByRanges(char16_t unit)
 
 } // namespace
 
-// The class of each block of 256 units whose units are all of one.
+// The class of each block of 256 units whose units are all of one: those
+// that no range starts or ends inside, and not the first, which holds ASCII
+// and more.
 constexpr std::array<std::uint8_t, 256> kBlockClass = [] {
     std::array<std::uint8_t, 256> blocks{};
-    for (unsigned block = 0; block < 256; ++block) {
-        const CharClass first = classByRanges(static_cast<char16_t>(block << 8));
-        bool uniform = true;
-        for (unsigned low = 1; low < 256 && uniform; ++low)
-            uniform = classByRanges(static_cast<char16_t>(block << 8 | low)) == first;
-        blocks[block] = uniform ? static_cast<std::uint8_t>(first) : kMixedBlock;
+    for (unsigned block = 0; block < 256; ++block)
+        blocks[block] = static_cast<std::uint8_t>(classByRanges(static_cast<char16_t>(block << 8)));
+    blocks[0] = kMixedBlock;
+    for (const Range &range : kRanges) {
+        if ((range.first & 0xFF) != 0)
+            blocks[range.first >> 8] = kMixedBlock;
+        if ((range.last & 0xFF) != 0xFF)
+            blocks[range.last >> 8] = kMixedBlock;
     }
     return blocks;
 }();

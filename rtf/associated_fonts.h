@@ -36,7 +36,8 @@ struct AssociatedFonts {
     int complex = kUnset;
     FontSlot slot = FontSlot::None;
 
-    // Whether any class has a font of its own: only then do runs split.
+    // Whether any class has a font of its own: then runs split, as they do
+    // where right-to-left text in them has a format of its own.
     bool any() const { return high != kUnset || double_byte != kUnset || complex != kUnset; }
 
     friend bool operator==(const AssociatedFonts &, const AssociatedFonts &) = default;

@@ -81,7 +81,9 @@ const CharFormat &FormatResolver::format(const CharState &chars, ShownIn shown)
     bool known = chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size();
     format_.color = known ? colors_[chars.color] : Color{};
     format_.latin.reset();
-    if (shown.font != chars.latin_font || right_to_left) {
+    // Text in no font is written so, with no font to give its class apart
+    // from a Latin one: it keeps none.
+    if ((shown.font != chars.latin_font || right_to_left) && !format_.font_name.empty()) {
         LatinFormat latin{{}, kDefaultCharset, chars.size_half_points, chars.bold, chars.italic};
         setFace(chars.latin_font, latin.font_name, latin.charset);
         // Without a name of its own, the Latin font is taken for the one shown.

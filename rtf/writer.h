@@ -7,6 +7,10 @@
 // Polish text in such a font goes as \'hh just as in a \fcharset238 font.
 // In a font of another charset, the characters of that charset's code page
 // go as \'hh; every other character goes as \uN with a "?" fallback.
+// Double-byte, other single-byte and right-to-left characters are given the
+// run's font (and right-to-left ones its size, bold and italic) with class
+// words; a run that keeps a Latin format apart (CharFormat::latin) is
+// written in that, which other programs show as its Western format.
 // Lines break after about 200 bytes, at places where readers ignore a break.
 // The document is kept until endDocument(), as the header that lists the
 // fonts and colours comes first.

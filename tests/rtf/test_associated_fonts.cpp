@@ -8,6 +8,7 @@
 #include "checked_document.h"
 #include "format_text.h"
 
+#include "rtf/associated_fonts.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 
@@ -23,6 +24,7 @@ private slots:
     void read();
     void write_data();
     void write();
+    void classOfEveryUnit();
 };
 
 namespace {
@@ -190,6 +192,21 @@ void TestAssociatedFonts::write()
     bool ok = false;
     QCOMPARE(describeRuns(readOrFail(QByteArray::fromStdString(out), &ok)), describeRuns(document));
     QVERIFY(ok);
+}
+
+// The table of blocks that classOf() looks in first says what the ranges say.
+void TestAssociatedFonts::classOfEveryUnit()
+{
+    for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+        const auto c = static_cast<char16_t>(unit);
+        if (rtf::classOf(c) != rtf::classInRanges(c))
+            QFAIL(qPrintable(QString::asprintf("U+%04X", unit)));
+    }
+    QCOMPARE(rtf::classOf(u'a'), rtf::CharClass::Low);
+    QCOMPARE(rtf::classOf(u'\u00E9'), rtf::CharClass::High);
+    QCOMPARE(rtf::classOf(u'\u05D0'), rtf::CharClass::Complex);
+    QCOMPARE(rtf::classOf(u'\u65E5'), rtf::CharClass::DoubleByte);
+    QCOMPARE(rtf::classOf(u'\u201C'), rtf::CharClass::Ambiguous);
 }
 
 QTEST_GUILESS_MAIN(TestAssociatedFonts)

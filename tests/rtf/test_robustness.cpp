@@ -159,6 +159,10 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("a font without a name but with a charset") << QByteArray("{\\rtf\\f\x01\\fonttbl\\f\\fcharset0\\f");
     QTest::newRow("a list level in no list") << QByteArray("{\\rtf\\ilvl");
+    QTest::newRow("double-byte text in a font without a name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1;}}\\dbch\\af1\\loch\\f0 \\u26085?}");
+    QTest::newRow("right-to-left text in a font without a name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1;}}\\f0\\rtlch\\af1\\ab\\afs40\\ltrch\\u1488?}");
 }
 
 void TestRobustness::fuzzerFindingsRoundTrip()
