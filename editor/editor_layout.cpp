@@ -390,17 +390,30 @@ std::int64_t EditorLayout::estimate(const QTextBlock &block, qreal wrap_width) c
 }
 
 // A long paragraph keeps the layouts of the pieces that an edit inside it
-// left as they were; after any other change its pieces are made anew. A
-// paragraph that is no longer long drops them.
+// left as they were, and all of them after an edit before it; a paragraph
+// break put into it hands the pieces after the break to the paragraph
+// below. After any other change its pieces are made anew. A paragraph that
+// is no longer long drops them.
 void EditorLayout::followInPieces(QTextBlock block, Change change) const
 {
     auto *pieces = dynamic_cast<ParagraphPieces *>(block.userData());
     if (!pieces)
         return;
     const int start = block.position();
+    const int length = block.length() - 1;
+    QTextBlock below = block.next();
+    const bool broken = change.removed == 0 && change.added == 1 && change.from == start + length && below.isValid()
+                        && !below.userData() && pieces->length() == length + below.length() - 1;
+    if (broken) {
+        std::unique_ptr<ParagraphPieces> tail = pieces->splitAt(length);
+        if (ParagraphPieces::needed(below))
+            below.setUserData(tail.release());
+    }
+    const bool before = change.from < start && change.from + change.added <= start;
     const bool inside = change.from >= start && change.from + change.added < start + block.length();
-    if (!ParagraphPieces::needed(block) || !inside
-        || !pieces->follow(block, change.from - start, change.removed, change.added))
+    const bool kept = broken || (before && pieces->length() == length)
+                      || (inside && pieces->follow(block, change.from - start, change.removed, change.added));
+    if (!ParagraphPieces::needed(block) || !kept)
         block.setUserData(nullptr);
 }
 

@@ -151,6 +151,50 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
     return true;
 }
 
+std::unique_ptr<ParagraphPieces> ParagraphPieces::splitAt(int at)
+{
+    auto tail = std::make_unique<ParagraphPieces>();
+    tail->settings_ = settings_;
+    tail->estimates_ = estimates_;
+    tail->device_ = device_;
+    tail->margin_ = margin_;
+    tail->formats_ = formats_;
+    tail->clock_ = clock_;
+    tail->length_ = length_ - at;
+    const std::size_t cut = pieceAt(at);
+    const int cut_end = pieceEnd(cut);
+    tail->pieces_.resize(1);
+    tail->pieces_.front().edited = true;
+    estimate(tail->pieces_.front(), cut_end - at);
+    for (std::size_t i = cut + 1; i < pieces_.size(); ++i) {
+        tail->pieces_.push_back(std::move(pieces_[i]));
+        tail->pieces_.back().start -= at;
+    }
+    const bool keeps_cut = pieces_[cut].start < at || cut == 0;
+    pieces_.resize(keeps_cut ? cut + 1 : cut);
+    if (keeps_cut) {
+        Piece &last = pieces_.back();
+        last.layout.reset();
+        last.edited = true;
+        estimate(last, at - last.start);
+    }
+    length_ = at;
+    // The first strong character stays with the part that holds it; the
+    // other part has none when the paragraph had none or it lay after the
+    // break, and is read again otherwise.
+    tail->strong_ = strong_ >= at ? strong_ - at : strong_ == -1 ? -1 : -2;
+    if (strong_ >= at)
+        strong_ = -1;
+    for (ParagraphPieces *part : {this, tail.get()}) {
+        part->estimated_ = int(
+            std::count_if(part->pieces_.begin(), part->pieces_.end(), [](const Piece &piece) { return !piece.exact; }));
+        part->laid_out_ = int(std::count_if(part->pieces_.begin(), part->pieces_.end(),
+                                            [](const Piece &piece) { return bool(piece.layout); }));
+        part->placed_ = false;
+    }
+    return tail;
+}
+
 namespace {
 
 std::optional<Qt::LayoutDirection> strongDirection(QChar c)

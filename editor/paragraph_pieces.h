@@ -68,6 +68,12 @@ public:
     // others keep their layouts. False when the pieces do not know the
     // paragraph as it was; the caller then takes of() afresh.
     bool follow(const QTextBlock &block, int from, int removed, int added);
+    // Follows a paragraph break put in at `at`: these keep the pieces before
+    // it, and the pieces from it on go to the set returned, for the
+    // paragraph below. The piece that held `at` is laid out anew in both.
+    std::unique_ptr<ParagraphPieces> splitAt(int at);
+    // The length of the paragraph as the pieces know it.
+    int length() const { return length_; }
 
     // The paragraph's text direction as QTextBlock::textDirection() gives
     // it, which reads the text up to its first strong character, all of it

@@ -180,6 +180,7 @@ void TestLongParagraphs::positionsRoundTrip()
 void TestLongParagraphs::editsKeepPositions()
 {
     const std::vector<std::pair<const char *, std::function<void(QTextCursor &)>>> edits{
+        {"typed in the paragraph above", [](QTextCursor &c) { c.setPosition(3), c.insertText(u"xyz"_qs); }},
         {"typed at a piece's start", [](QTextCursor &c) { c.setPosition(17 + kPiece), c.insertText(u"xyz"_qs); }},
         {"a long word typed", [](QTextCursor &c) { c.setPosition(300), c.insertText(QString(500, u'9')); }},
         {"removed across pieces",
@@ -340,6 +341,25 @@ void TestLongParagraphs::breaksAndJoinsInPieces()
     QCOMPARE(document.blockCount(), 3);
     QCOMPARE(paragraph(1), text);
     checkFormats(document, "all undone");
+
+    // Split where both parts stay long, and at the very start: the part
+    // below takes the pieces after the break.
+    const int middle = start + int(text.size()) / 2;
+    cursor.setPosition(middle);
+    editor.setTextCursor(cursor);
+    typeKey(&editor, Qt::Key_Return);
+    QVERIFY(ParagraphPieces::needed(document.findBlockByNumber(1)));
+    QVERIFY(ParagraphPieces::needed(document.findBlockByNumber(2)));
+    QCOMPARE(paragraph(2), text.mid(middle - start));
+    checkPositions(document, "split in the middle");
+    checkFormats(document, "split in the middle");
+    cursor.setPosition(start);
+    editor.setTextCursor(cursor);
+    typeKey(&editor, Qt::Key_Return);
+    QCOMPARE(paragraph(1), QString());
+    QCOMPARE(paragraph(2), text.left(middle - start));
+    checkPositions(document, "split at the start");
+    checkFormats(document, "split at the start");
 }
 
 // An input method asking about a caret in a long paragraph is told the
