@@ -232,6 +232,11 @@ void Writer::State::run(std::u16string_view text, const CharFormat &format)
         text_line = line;
         classes = writeText(text, format, nullptr);
     }
+    // Most runs are of Latin and other single-byte text in their own font,
+    // which a reader shows in \f's unless \hich gave another.
+    constexpr ClassSet kOwnFonts = classBit(CharClass::DoubleByte) | classBit(CharClass::Complex);
+    if (!latin && !(classes & kOwnFonts) && associated.high == AssociatedFonts::kUnset)
+        return;
     ClassFormats wanted{associated, right_to_left};
     wantClasses(classes, format, latin ? tables.fontNumber(format) : font, wanted);
     if (wanted == ClassFormats{associated, right_to_left})
