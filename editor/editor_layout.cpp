@@ -474,7 +474,10 @@ std::int64_t EditorLayout::ensureLaidOut(const QTextBlock &block, int number) co
 // out again. The paragraph's height is exact from then on.
 QTextLayout &EditorLayout::laidOut(const QTextBlock &block, int number) const
 {
-    if (number == preedit_)
+    // A paragraph that the caret passed through has its lines in its block
+    // layout already: laying it out again in a layout of our own would
+    // double the work of a move by lines or pages.
+    if (number == preedit_ || block_lines_.contains(number))
         return blockLines(block, number);
     std::vector<int> dropped;
     std::unique_ptr<QTextLayout> &layout = layouts_.use(number, dropped);

@@ -34,6 +34,9 @@ public:
         return entry.value;
     }
 
+    // Whether paragraph `number` is kept, without marking it used.
+    bool contains(int number) const { return used_.count(number) != 0; }
+
     // Follows `removed` paragraphs from `first` on replaced by `inserted`
     // ones: the removed ones are dropped, the ones after them renumbered.
     void splice(int first, int removed, int inserted)
