@@ -7,6 +7,7 @@
 
 #include "rtf/document.h"
 #include "rtf/reader.h"
+#include "rtf/text_table.h"
 #include "rtf/tokenizer.h"
 #include "rtf/writer.h"
 
@@ -49,13 +50,23 @@ Spread timed(int rounds, const std::function<void()> &work)
     return spreadOf(seconds);
 }
 
-std::size_t countTokens(const std::string &rtf)
+// The tokenizer as the reader drives it: plain text taken in bulk through a
+// table (here one for Latin-1), everything else token by token. Returns
+// the calls it took.
+std::size_t tokenize(const std::string &rtf)
 {
+    static constexpr rtf::TextTable<char16_t> kLatin1 =
+        rtf::makeTextTable<char16_t>([](std::uint8_t byte) { return char16_t(byte); });
+    constexpr std::size_t kChunk = 4096;
+    static char16_t text[kChunk];
     rtf::Tokenizer tokenizer(rtf);
-    std::size_t count = 0;
-    while (tokenizer.next().kind != rtf::TokenKind::End)
-        ++count;
-    return count;
+    std::size_t calls = 0;
+    for (;; ++calls) {
+        if (tokenizer.atPlainText())
+            tokenizer.takeText(text, kChunk, kLatin1);
+        else if (tokenizer.next().kind == rtf::TokenKind::End)
+            return calls;
+    }
 }
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
@@ -144,7 +155,7 @@ void measureShape(const RtfShape &shape, int size_mb)
     const std::string rtf = shape.make(static_cast<std::size_t>(size_mb) * 1024 * 1024);
     const double input_mb = rtf.size() / kMegabyte;
 
-    const Spread tokens = timed(kRounds, [&] { countTokens(rtf); });
+    const Spread tokens = timed(kRounds, [&] { tokenize(rtf); });
     const Spread counted = timed(kRounds, [&] {
         CountingSink sink;
         rtf::read(rtf, sink);

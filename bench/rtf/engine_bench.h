@@ -1,4 +1,5 @@
-// The engine's throughput in memory: the tokenizer alone, the reader into a
+// The engine's throughput in memory: the tokenizer alone (as the reader
+// drives it: plain text in bulk, the rest token by token), the reader into a
 // sink that only counts and into a Document, the writer from a Document, and
 // a round trip (reading into a Document and writing it), in MB of RTF a
 // second, with the peak memory that reading adds. No process start, no file
