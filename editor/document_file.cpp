@@ -3,6 +3,7 @@
 #include "editor/available_memory.h"
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
+#include "editor/document_loader.h"
 #include "editor/file_error.h"
 #include "editor/plain_text_reader.h"
 #include "editor/safe_file_writer.h"
@@ -22,12 +23,16 @@
 
 namespace {
 
-// Bytes read from the file at a time for plain text, which is decoded as it
-// comes so that the file's bytes are never all in memory beside the text.
+// Bytes asked of the system at a time, at the least.
 constexpr std::size_t kReadChunk = 1 << 20;
 
+// Bytes of plain text decoded and appended to the document at a time: a
+// few milliseconds of Qt's work.
+constexpr std::size_t kPlainTextPart = 1 << 16;
+
 // Memory that reading takes per byte of a file, at the least: the bytes
-// themselves (RTF is parsed whole) and two for each character of the text.
+// themselves (the file is read whole before the document takes its text)
+// and two for each character of the text.
 constexpr std::uint64_t kMemoryPerByte = 3;
 
 // The error for a file that is not a regular file or a folder: a pipe, a
@@ -71,9 +76,17 @@ public:
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
-    // The size the file had when opened.
-    std::size_t size() const { return size_; }
+    // All of the file's bytes.
+    std::string readAll()
+    {
+        std::string data;
+        data.reserve(size_ + 1);
+        while (readInto(data, std::max(kReadChunk, data.capacity() - data.size())))
+            ;
+        return data;
+    }
 
+private:
     // Appends up to `count` bytes to `buffer`; false at the end of the file.
     // A read error throws, so that no file is ever taken in part.
     bool readInto(std::string &buffer, std::size_t count)
@@ -93,50 +106,83 @@ public:
         return got > 0;
     }
 
-private:
     QString name_;
     int fd_ = -1;
     std::size_t size_ = 0;
 };
 
-void readPlainTextFile(InputFile &file, std::string first_chunk, QTextDocument &document)
-{
-    PlainTextReader reader(document);
-    std::string chunk = std::move(first_chunk);
-    do {
-        reader.feed(chunk);
-        chunk.clear();
-    } while (file.readInto(chunk, kReadChunk));
-    reader.finish();
-}
+// Plain text decoded and appended a part at a time.
+class PlainTextSource final : public DocumentLoader::Source {
+public:
+    PlainTextSource(std::string bytes, QTextDocument &document) : bytes_(std::move(bytes)), reader_(document) { }
 
-void readInto(const QString &file_name, QTextDocument &document)
+    bool appendNext() override
+    {
+        const std::string_view part = std::string_view(bytes_).substr(next_, kPlainTextPart);
+        reader_.feed(part);
+        next_ += part.size();
+        if (next_ < bytes_.size())
+            return true;
+        reader_.finish();
+        bytes_ = std::string();
+        return false;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t next_ = 0; // the first byte not yet fed to the reader
+    PlainTextReader reader_;
+};
+
+// RTF, read whole in one part.
+class RtfSource final : public DocumentLoader::Source {
+public:
+    RtfSource(std::string bytes, QTextDocument &document) : bytes_(std::move(bytes)), document_(document) { }
+
+    bool appendNext() override
+    {
+        DocumentBuilder builder(document_);
+        rtf::read(bytes_, builder);
+        return false;
+    }
+
+private:
+    std::string bytes_;
+    QTextDocument &document_;
+};
+
+std::unique_ptr<DocumentLoader::Source> sourceOf(std::string bytes, QTextDocument &document)
 {
-    InputFile file(file_name);
-    std::string data;
-    file.readInto(data, kReadChunk);
-    if (!rtf::looksLikeRtf(data))
-        return readPlainTextFile(file, std::move(data), document);
-    data.reserve(file.size() + 1);
-    while (file.readInto(data, std::max(kReadChunk, data.capacity() - data.size())))
-        ;
-    DocumentBuilder builder(document);
-    rtf::read(data, builder);
+    if (rtf::looksLikeRtf(bytes))
+        return std::make_unique<RtfSource>(std::move(bytes), document);
+    return std::make_unique<PlainTextSource>(std::move(bytes), document);
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name)
+std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name)
 {
     try {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
-        readInto(file_name, *document);
+        std::string bytes = InputFile(file_name).readAll();
+        DocumentLoader::start(*document, sourceOf(std::move(bytes), *document));
         document->setUndoRedoEnabled(true);
         return document;
     } catch (const std::bad_alloc &) {
         throw FileError(FileError::Operation::Load, file_name, ENOMEM);
     }
+}
+
+std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name)
+{
+    std::unique_ptr<QTextDocument> document = openDocumentFile(file_name);
+    try {
+        DocumentLoader::finish(*document);
+    } catch (const std::bad_alloc &) {
+        throw FileError(FileError::Operation::Load, file_name, ENOMEM);
+    }
+    return document;
 }
 
 void writeDocumentFile(const QTextDocument &document, const QString &file_name)

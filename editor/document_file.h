@@ -16,6 +16,12 @@ class QTextDocument;
 // folder, no permission, an I/O error), Load when there is no memory for it.
 std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name);
 
+// The same, but the document holds only the first part of the text when it
+// is returned, and takes the rest from the event loop (document_loader.h):
+// all of the file has been read by then, so every error but a lack of
+// memory on the way has been thrown.
+std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name);
+
 // Writes `document` to the file as RTF, replacing the file only once the new
 // content is complete (see safe_file_writer.h for how, and for the errors).
 // Also throws FileError Save when there is no memory for the RTF.

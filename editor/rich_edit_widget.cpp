@@ -1,5 +1,6 @@
 #include "editor/rich_edit_widget.h"
 
+#include "editor/document_loader.h"
 #include "editor/editor_layout.h"
 #include "editor/long_paragraph_keys.h"
 #include "editor/paragraph_pieces.h"
@@ -24,6 +25,26 @@
 #include <utility>
 
 namespace {
+
+// Keys that only move the caret or the selection, with or without Shift:
+// these may act on a document that is still loading, as within the text
+// already in it they give what they would give on all of it.
+bool movesWithinText(const QKeyEvent &event)
+{
+    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
 
 // The length that `text` adds to the editor when inserted as plain text:
 // Qt makes a paragraph break, two characters in the editor's count, of each
@@ -188,8 +209,15 @@ void RichEditWidget::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RichEditWidget::showDocument(QTextDocument *document)
 {
+    // Qt deletes only the documents its control made itself, in
+    // setDocument(); one handed to the editor as its child goes when another
+    // takes its place, and any loading into it stops.
+    QTextDocument *shown = this->document();
+    const bool handed = shown != document && shown->parent() == this;
     installLayout(*document);
     setDocument(document);
+    if (handed)
+        shown->deleteLater();
     // A fresh cursor: the control's keeps the format of the old document's
     // start, which typing at the new one's start would take.
     setTextCursor(QTextCursor(document));
@@ -242,6 +270,13 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
 
 // Qt hands the keyboard to the menu bar and its menus while the user goes
 // through them; for the user the focus stays in the editor meanwhile.
+// The menu's Select All and edits act on all of the text.
+void RichEditWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    DocumentLoader::finish(*document());
+    QTextEdit::contextMenuEvent(event);
+}
+
 bool RichEditWidget::seemsFocused() const
 {
     if (hasFocus())
@@ -266,6 +301,8 @@ qint64 RichEditWidget::room() const
 
 void RichEditWidget::keyPressEvent(QKeyEvent *event)
 {
+    if (!movesWithinText(*event))
+        DocumentLoader::finish(*document());
     // Tab and Shift+Tab only move the focus, which Qt has done before the
     // key gets here when the window has another tab stop; the editor being
     // the only one, they do nothing.
@@ -376,6 +413,7 @@ QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant a
 
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
 {
+    DocumentLoader::finish(*document());
     if (!event->commitString().isEmpty() && room() < insertedLength(event->commitString())) {
         QApplication::beep();
         event->accept();
@@ -404,6 +442,7 @@ bool RichEditWidget::canInsertFromMimeData(const QMimeData *source) const
 // replaces.
 void RichEditWidget::insertFromMimeData(const QMimeData *source)
 {
+    DocumentLoader::finish(*document());
     if (std::unique_ptr<QTextDocument> pasted = rich_text_clipboard::readRtf(*source, *document()))
         return insertRtf(*pasted);
     if (source->hasText())

@@ -28,7 +28,10 @@ public:
     // The text's length with each paragraph break counted as two characters.
     int textLength() const;
     // Shows `document` in place of the current one; the caller keeps
-    // ownership, as with setDocument().
+    // ownership, as with setDocument(). The document shown before is
+    // deleted when it is the editor's child. A document still loading
+    // (document_loader.h) takes the rest of its text before any key but a
+    // move, any input method's text, paste, drop or context menu acts on it.
     void showDocument(QTextDocument *document);
 
     // In a paragraph laid out in pieces the caret's rectangle comes from the
@@ -45,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

@@ -1,5 +1,6 @@
 #include "vcl/rich_edit.h"
 
+#include "editor/document_loader.h"
 #include "editor/rich_edit_widget.h"
 #include "editor/text_index.h"
 #include "vcl/internal/control_private.h"
@@ -15,17 +16,24 @@ TRichEdit::TRichEdit(TComponent *owner) : TControl(owner, std::make_unique<Priva
 
 TRichEdit::~TRichEdit() = default;
 
-RichEditWidget *TRichEdit::editor() const { return static_cast<RichEditWidget *>(d().widget.data()); }
+RichEditWidget *TRichEdit::editor() const
+{
+    RichEditWidget *edit = widget();
+    DocumentLoader::finish(*edit->document());
+    return edit;
+}
+
+RichEditWidget *TRichEdit::widget() const { return static_cast<RichEditWidget *>(d().widget.data()); }
 
 void TRichEdit::SetFocus()
 {
-    QWidget *window = editor()->window();
+    QWidget *window = widget()->window();
     window->activateWindow();
     window->raise();
-    editor()->setFocus(Qt::OtherFocusReason);
+    widget()->setFocus(Qt::OtherFocusReason);
 }
 
-bool TRichEdit::Focused() const { return editor()->hasFocus(); }
+bool TRichEdit::Focused() const { return widget()->hasFocus(); }
 void TRichEdit::Undo() { editor()->undo(); }
 void TRichEdit::CutToClipboard() { editor()->cut(); }
 void TRichEdit::CopyToClipboard() { editor()->copy(); }
@@ -44,7 +52,7 @@ void TRichEdit::SetScrollBars(TScrollStyle style)
 void TRichEdit::SetTextLimit(int limit)
 {
     text_limit_ = limit;
-    editor()->setTextLimit(limit);
+    widget()->setTextLimit(limit);
 }
 
 bool TRichEdit::Modified() const { return editor()->document()->isModified(); }

@@ -83,7 +83,13 @@ private:
 
     // The limit that each creation of the editor's window sets.
     int creationTextLimit() const { return max_length_ == 0 ? kDefaultTextLimit : max_length_; }
+    // The editor's widget, with all of a file being opened in its document
+    // (document_loader.h): what the framework does with the editor acts on
+    // the whole text.
     RichEditWidget *editor() const;
+    // The widget as it is, with a file perhaps still loading, for what
+    // concerns no text.
+    RichEditWidget *widget() const;
     TextIndex &textIndex();
 
     TRichEditStrings lines_{*this};

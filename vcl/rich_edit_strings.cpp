@@ -28,7 +28,7 @@ void TRichEditStrings::LoadFromFile(const String &file_name)
 {
     std::unique_ptr<QTextDocument> document;
     try {
-        document = readDocumentFile(QString::fromStdU16String(file_name));
+        document = openDocumentFile(QString::fromStdU16String(file_name));
     } catch (const FileError &error) {
         throwFileException(error);
     }

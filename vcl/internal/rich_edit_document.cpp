@@ -15,6 +15,6 @@ void RichEditDocument::replace(TRichEdit &edit, std::unique_ptr<QTextDocument> d
     setDocumentFont(*document, edit.font_);
     document->setUndoRedoEnabled(true);
     // The editor deletes the document it showed when it was the editor's own.
-    document->setParent(edit.editor());
-    edit.editor()->showDocument(document.release());
+    document->setParent(edit.widget());
+    edit.widget()->showDocument(document.release());
 }

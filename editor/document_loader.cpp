@@ -1,0 +1,89 @@
+#include "editor/document_loader.h"
+
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <new>
+
+namespace {
+
+// The time one slice takes from the event loop: input and painting are
+// handled between slices.
+constexpr int kSliceMilliseconds = 12;
+
+} // namespace
+
+DocumentLoader::DocumentLoader(QTextDocument &document, std::unique_ptr<Source> source)
+    : QObject(&document), document_(document), source_(std::move(source)), timer_(new QTimer(this))
+{
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &DocumentLoader::appendSlice);
+}
+
+void DocumentLoader::start(QTextDocument &document, std::unique_ptr<Source> source)
+{
+    std::unique_ptr<DocumentLoader> loader(new DocumentLoader(document, std::move(source)));
+    if (loader->append(0))
+        return;
+    loader->timer_->start();
+    loader.release(); // the document owns it
+}
+
+void DocumentLoader::finish(QTextDocument &document)
+{
+    if (DocumentLoader *loader = of(document)) {
+        loader->append(-1);
+        loader->end();
+    }
+}
+
+bool DocumentLoader::isLoading(const QTextDocument &document) { return of(document) != nullptr; }
+
+DocumentLoader *DocumentLoader::of(const QTextDocument &document)
+{
+    auto *loader = document.findChild<DocumentLoader *>(QString(), Qt::FindDirectChildrenOnly);
+    return loader && loader->source_ ? loader : nullptr;
+}
+
+bool DocumentLoader::append(int milliseconds)
+{
+    const bool undo = document_.isUndoRedoEnabled();
+    const bool modified = document_.isModified();
+    document_.setUndoRedoEnabled(false);
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    try {
+        do
+            more = source_->appendNext();
+        while (more && (milliseconds < 0 || clock.elapsed() < milliseconds));
+    } catch (const std::bad_alloc &) {
+        // What is left unread goes first, to make room for emptying.
+        source_.reset();
+        QTextCursor all(&document_);
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        document_.setUndoRedoEnabled(undo);
+        end();
+        throw;
+    }
+    document_.setUndoRedoEnabled(undo);
+    document_.setModified(modified);
+    return !more;
+}
+
+void DocumentLoader::appendSlice()
+{
+    if (append(kSliceMilliseconds))
+        end();
+}
+
+void DocumentLoader::end()
+{
+    timer_->stop();
+    source_.reset();
+    emit loaded();
+    deleteLater();
+}
