@@ -185,8 +185,13 @@ std::unique_ptr<QTextDocument> readDocumentFile(const QString &file_name)
     return document;
 }
 
-void writeDocumentFile(const QTextDocument &document, const QString &file_name)
+void writeDocumentFile(QTextDocument &document, const QString &file_name)
 {
+    try {
+        DocumentLoader::finish(document);
+    } catch (const std::bad_alloc &) {
+        throw FileError(FileError::Operation::Load, file_name, ENOMEM);
+    }
     // The RTF is written from the writer's own array: a copy would hold a
     // long document's RTF twice.
     rtf::Writer writer;

@@ -24,5 +24,7 @@ std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name);
 
 // Writes `document` to the file as RTF, replacing the file only once the new
 // content is complete (see safe_file_writer.h for how, and for the errors).
-// Also throws FileError Save when there is no memory for the RTF.
-void writeDocumentFile(const QTextDocument &document, const QString &file_name);
+// A document still loading takes the rest of its text first (FileError Load
+// when memory runs out on the way; nothing is written then). Also throws
+// FileError Save when there is no memory for the RTF.
+void writeDocumentFile(QTextDocument &document, const QString &file_name);

@@ -1,5 +1,6 @@
 #include "editor/editor_layout.h"
 
+#include "editor/document_loader.h"
 #include "editor/paragraph_lines.h"
 #include "editor/paragraph_pieces.h"
 
@@ -325,11 +326,14 @@ void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int
     block_lines_.splice(first_number, old_count, new_count);
     followPreedit(first, old_count, new_count);
     const qreal wrap_width = wrapWidth();
+    // What a file's loading appends is estimated, as a document just shown
+    // is: laying out each part as it came would lay out the whole file.
+    const bool at_once = new_count <= kLaidOutAtOnce && !DocumentLoader::isLoading(*document());
     int number = first_number;
     for (QTextBlock block = first; number < first_number + new_count; block = block.next(), ++number) {
         block.clearLayout();
         followInPieces(block, change);
-        if (new_count <= kLaidOutAtOnce)
+        if (at_once)
             ensureLaidOut(block, number);
         else
             heights_.set(number, estimate(block, wrap_width));
@@ -412,7 +416,9 @@ void EditorLayout::followInPieces(QTextBlock block, Change change) const
     const bool before = change.from < start && change.from + change.added <= start;
     const bool inside = change.from >= start && change.from + change.added < start + block.length();
     const bool kept = broken || (before && pieces->length() == length)
-                      || (inside && pieces->follow(block, change.from - start, change.removed, change.added));
+                      || (inside
+                          && pieces->follow(block, change.from - start, change.removed, change.added,
+                                            !DocumentLoader::isLoading(*document())));
     if (!ParagraphPieces::needed(block) || !kept)
         block.setUserData(nullptr);
 }

@@ -12,16 +12,17 @@ std::size_t lowest(std::size_t node) { return node & (~node + 1); }
 void HeightIndex::assign(std::vector<std::int64_t> heights)
 {
     tree_ = std::move(heights);
-    build();
+    build(0);
 }
 
 void HeightIndex::splice(int first, int removed, int inserted, std::int64_t each)
 {
-    unbuild();
+    const auto kept = static_cast<std::size_t>(first);
+    unbuild(kept);
     const auto begin = tree_.begin() + first;
     tree_.erase(begin, begin + removed);
     tree_.insert(tree_.begin() + first, static_cast<std::size_t>(inserted), each);
-    build();
+    build(kept);
 }
 
 void HeightIndex::set(int index, std::int64_t height)
@@ -69,24 +70,36 @@ int HeightIndex::at(std::int64_t y) const
     return std::min(static_cast<int>(position), size() - 1);
 }
 
-// The heights become the tree in place: each node passes its sum on to its
-// parent, whose own sum is complete by the time it passes its own on.
-void HeightIndex::build()
+// The heights after the first `kept` become the tree in place: each node
+// passes its sum on to its parent, whose own sum is complete by the time it
+// passes its own on. The nodes up to `kept` sum only heights before it and
+// are complete already; those of them whose parents lie after it are the
+// ones that the running total at `kept` reads, and pass their sums on first.
+void HeightIndex::build(std::size_t kept)
 {
-    for (std::size_t node = 1; node <= tree_.size(); ++node) {
+    const auto pass = [this](std::size_t node) {
         const std::size_t parent = node + lowest(node);
         if (parent <= tree_.size())
             tree_[parent - 1] += tree_[node - 1];
-    }
+    };
+    for (std::size_t node = kept; node > 0; node &= node - 1)
+        pass(node);
+    for (std::size_t node = kept + 1; node <= tree_.size(); ++node)
+        pass(node);
 }
 
-// The reverse of build(), from the last node down: each node takes its sum
-// back out of its parent while it still holds its children's.
-void HeightIndex::unbuild()
+// The reverse of build(kept), from the last node down: each node takes its
+// sum back out of its parent while it still holds its children's, and the
+// nodes up to `kept` take theirs out of the parents after it last.
+void HeightIndex::unbuild(std::size_t kept)
 {
-    for (std::size_t node = tree_.size(); node > 0; --node) {
+    const auto take = [this](std::size_t node) {
         const std::size_t parent = node + lowest(node);
         if (parent <= tree_.size())
             tree_[parent - 1] -= tree_[node - 1];
-    }
+    };
+    for (std::size_t node = tree_.size(); node > kept; --node)
+        take(node);
+    for (std::size_t node = kept; node > 0; node &= node - 1)
+        take(node);
 }

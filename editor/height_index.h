@@ -6,8 +6,9 @@
 // layout uses 1/64 pixel). They are held in a Fenwick tree alone, eight
 // bytes a paragraph, with no copy of the heights beside it: a lookup, a
 // paragraph's height and a single update are O(log n); splicing paragraphs
-// in or out turns the tree back into the heights and builds it again, O(n)
-// passes over a flat array.
+// in or out turns the tree after the splice back into the heights and
+// builds it again, passes over a flat array from the splice on, so that
+// appending costs only what is appended.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,10 @@ public:
     int at(std::int64_t y) const;
 
 private:
-    void build();
-    void unbuild();
+    // Turn the heights after the first `kept` into the tree and back; the
+    // nodes of the first `kept` must hold the tree already.
+    void build(std::size_t kept);
+    void unbuild(std::size_t kept);
 
     // Node j (1-based, at tree_[j - 1]) holds the sum of the heights j - lowest(j) + 1 to j.
     std::vector<std::int64_t> tree_;

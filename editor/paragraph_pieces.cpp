@@ -112,7 +112,7 @@ void ParagraphPieces::setSettings(const LineSettings &settings, Estimates estima
     placed_ = false;
 }
 
-bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int added)
+bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int added, bool at_once)
 {
     const int length = block.length() - 1;
     if (from < 0 || removed < 0 || added < 0 || from + removed > length_ || length_ - removed + added != length)
@@ -142,7 +142,7 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
         split(block, start, end, replacement);
     }
     for (Piece &piece : replacement)
-        piece.edited = true;
+        piece.edited = at_once;
     estimated_ += int(replacement.size());
     pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), std::make_move_iterator(replacement.begin()),

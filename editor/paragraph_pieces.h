@@ -64,10 +64,12 @@ public:
     static void setPieceLength(int length);
 
     // Follows an edit of `removed` characters replaced by `added` at
-    // `from` in the paragraph: the pieces it touched are laid out anew, the
-    // others keep their layouts. False when the pieces do not know the
-    // paragraph as it was; the caller then takes of() afresh.
-    bool follow(const QTextBlock &block, int from, int removed, int added);
+    // `from` in the paragraph: the pieces it touched are laid out anew (at
+    // the next layOutEdited, or with `at_once` false left as estimates for
+    // the background, as for text a file's loading appends), the others
+    // keep their layouts. False when the pieces do not know the paragraph as
+    // it was; the caller then takes of() afresh.
+    bool follow(const QTextBlock &block, int from, int removed, int added, bool at_once);
     // Follows a paragraph break put in at `at`: these keep the pieces before
     // it, and the pieces from it on go to the set returned, for the
     // paragraph below. The piece that held `at` is laid out anew in both.

@@ -26,11 +26,20 @@
 
 namespace {
 
-// Keys that only move the caret or the selection, with or without Shift:
-// these may act on a document that is still loading, as within the text
-// already in it they give what they would give on all of it.
+// Keys that only move the caret or the selection, with or without Shift,
+// and the modifier keys pressed on their own: these may act on a document
+// that is still loading, as within the text already in it they give what
+// they would give on all of it.
 bool movesWithinText(const QKeyEvent &event)
 {
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta: return true;
+    default: break;
+    }
     if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return false;
     switch (event.key()) {
@@ -185,7 +194,9 @@ void RichEditWidget::revealCaret()
 
 void RichEditWidget::repaintCaret()
 {
-    if (!caretInPieces())
+    // What a file's loading appends comes after the caret and never moves
+    // it; placing the caret would lay out each appended piece.
+    if (!caretInPieces() || DocumentLoader::isLoading(*document()))
         return;
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRect caret = editorLayout()->caretRect(textCursor().position()).toAlignedRect();

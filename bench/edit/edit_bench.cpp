@@ -1,7 +1,8 @@
 // Times what a user waits for in the main window on large documents of
 // every shape (see bench/support/document_shapes.h), each opened through
 // the Open command's path (Lines->LoadFromFile): the open until the text is
-// drawn; the background layout that follows, its time, the processor time
+// drawn, and the time the rest of the text then takes to come in while the
+// event loop runs (document_loader.h); the background layout that follows, its time, the processor time
 // it takes and its longest step; the memory the open and the background
 // layout take at their peak, above what the process held before (the
 // editor emptied), in all and a character; then, after the background
@@ -32,6 +33,7 @@
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "bench/support/document_shapes.h"
+#include "editor/document_loader.h"
 #include "editor/editor_layout.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
@@ -160,9 +162,11 @@ public:
             load(path);
             editor_->viewport()->repaint();
         });
+        const double rest = msOf([&] { waitForText(); });
         const int length = editor_->document()->characterCount() - 1;
         std::printf("%s, %g MB (%d characters)\n", shape.what, megabytes, length);
         std::printf("  Open until drawn                      %9.1f ms\n", open);
+        std::printf("  then the rest of the text, in slices  %9.1f ms\n", rest);
         if (keys_) {
             double longest_step = 0;
             const double processor = processorSeconds();
@@ -232,6 +236,13 @@ private:
                                                  bar->setValue(bar->maximum());
                                              },
                                              [&] { editor_->verticalScrollBar()->setValue(0); }));
+    }
+
+    // Runs the event loop until all of the file's text is in the document.
+    void waitForText()
+    {
+        while (DocumentLoader::isLoading(*editor_->document()))
+            QApplication::processEvents();
     }
 
     // Runs the event loop until the layout has no background work left;

@@ -1,0 +1,168 @@
+// A file opened for the editor: its first part shown at once and the rest
+// appended from the event loop, with every byte of the file in the document
+// however the loading ends (the event loop, a save, a key that edits),
+// nothing of it in the undo history, and keys that only move leaving it to
+// go on.
+#include "editor/document_file.h"
+#include "editor/document_loader.h"
+#include "editor/plain_text_reader.h"
+#include "editor/rich_edit_widget.h"
+#include "tests/support/files.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+// About 1.5 MB of text, many parts (more than a slice of the event loop
+// takes), with a two-byte UTF-8 sequence and a
+// CR LF each split where one part ends and the next begins, and NUL, a lone
+// CR and a byte that is not UTF-8 on the way.
+QByteArray severalParts()
+{
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < 1'500'000; ++line)
+        bytes += "wiersz " + QByteArray::number(line) + (line % 5 ? "\n" : "\r\n");
+    bytes.replace(65535, 2, "\xC5\xBC");
+    bytes.replace(131071, 2, "\r\n");
+    bytes.replace(200'000, 3, QByteArray("\0\r\x9C", 3));
+    return bytes;
+}
+
+// The text as the reader makes it of all the bytes in one call.
+const QString &wholeText()
+{
+    static const QString text = [] {
+        QTextDocument document;
+        readPlainText(severalParts().toStdString(), document);
+        return document.toPlainText();
+    }();
+    return text;
+}
+
+void waitForText(const QTextDocument &document)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoader::isLoading(document), 60'000);
+}
+
+class Fixture {
+public:
+    Fixture() : bytes(severalParts()), path(folder.filePath(u"text.txt"_qs))
+    {
+        QVERIFY(writeBytes(path, bytes));
+        edit.resize(400, 300);
+        edit.show();
+        auto document = openDocumentFile(path);
+        document->setParent(&edit);
+        edit.showDocument(document.release());
+    }
+
+    QTextDocument &document() { return *edit.document(); }
+
+    QTemporaryDir folder;
+    QByteArray bytes;
+    QString path;
+    RichEditWidget edit;
+};
+
+} // namespace
+
+class TestDocumentLoader : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPartAtOnce();
+    void wholeTextHoweverItEnds_data();
+    void wholeTextHoweverItEnds();
+    void keysThatMoveLeaveItLoading();
+    void anotherDocumentStopsTheLoading();
+};
+
+void TestDocumentLoader::firstPartAtOnce()
+{
+    Fixture f;
+    QVERIFY(DocumentLoader::isLoading(f.document()));
+    const QString shown = f.document().toPlainText();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(wholeText().startsWith(shown));
+    QVERIFY(shown.size() < wholeText().size());
+    // What the reader does without a loader is what the loader ends with.
+    QCOMPARE(readDocumentFile(f.path)->toPlainText(), wholeText());
+}
+
+void TestDocumentLoader::wholeTextHoweverItEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed"); // what the text starts with after it
+
+    QTest::newRow("the event loop") << "events"
+                                    << "";
+    QTest::newRow("finish") << "finish"
+                            << "";
+    QTest::newRow("a save") << "save"
+                            << "";
+    QTest::newRow("a key that types") << "type"
+                                      << "x";
+    QTest::newRow("Select All") << "select all"
+                                << "";
+}
+
+void TestDocumentLoader::wholeTextHoweverItEnds()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    Fixture f;
+    const QString whole = wholeText();
+    if (how == u"events") {
+        waitForText(f.document());
+    } else if (how == u"finish") {
+        DocumentLoader::finish(f.document());
+    } else if (how == u"save") {
+        const QString saved = f.folder.filePath(u"saved.rtf"_qs);
+        writeDocumentFile(f.document(), saved);
+        QCOMPARE(readDocumentFile(saved)->toPlainText(), whole);
+    } else if (how == u"type") {
+        QTest::keyClick(&f.edit, Qt::Key_X);
+    } else {
+        QTest::keyClick(&f.edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.edit.textCursor().selectionEnd(), f.document().characterCount() - 1);
+    }
+    QVERIFY(!DocumentLoader::isLoading(f.document()));
+    QCOMPARE(f.document().toPlainText(), typed + whole);
+    // Loading is no edit: nothing to undo but what was typed after it.
+    QVERIFY(f.document().isUndoAvailable() == !typed.isEmpty());
+    f.document().undo();
+    QCOMPARE(f.document().toPlainText(), whole);
+}
+
+void TestDocumentLoader::keysThatMoveLeaveItLoading()
+{
+    Fixture f;
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right})
+        QTest::keyClick(&f.edit, key, Qt::ShiftModifier);
+    QVERIFY(DocumentLoader::isLoading(f.document()));
+    QVERIFY(f.edit.textCursor().hasSelection());
+    QTest::keyClick(&f.edit, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(!DocumentLoader::isLoading(f.document()));
+    QCOMPARE(f.edit.textCursor().position(), f.document().characterCount() - 1);
+}
+
+// Opening another file while one is loading drops the first document, and
+// its loading with it.
+void TestDocumentLoader::anotherDocumentStopsTheLoading()
+{
+    Fixture f;
+    QPointer<QTextDocument> first = &f.document();
+    auto second = openDocumentFile(f.path);
+    second->setParent(&f.edit);
+    f.edit.showDocument(second.release());
+    QTRY_VERIFY(first.isNull());
+    waitForText(f.document());
+    QCOMPARE(f.document().toPlainText(), wholeText());
+}
+
+QTEST_MAIN(TestDocumentLoader)
+#include "test_document_loader.moc"
