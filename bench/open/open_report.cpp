@@ -18,6 +18,10 @@ constexpr double kRtfSeconds = 0.5;
 constexpr double kBackgroundCpuPerMiB = 0.02;
 constexpr double kBytesPerCharacter = 3.0;
 
+// Processor time is counted in clock ticks of 10 ms: below a few of them a
+// ratio tells more of the clock than of the work.
+constexpr double kLeastCpuForRatio = 0.05;
+
 struct Summary {
     std::optional<double> median;
     int count = 0; // runs that gave the figure
@@ -71,9 +75,10 @@ std::string format(const char *pattern, std::optional<double> value)
     return text;
 }
 
-std::string ratio(const Summary &theirs, const Summary &ours)
+// Ratios of figures at least `least` (ours must be).
+std::string ratio(const Summary &theirs, const Summary &ours, double least = 0)
 {
-    if (!theirs.median || !ours.median || *ours.median <= 0)
+    if (!theirs.median || !ours.median || *ours.median <= 0 || *ours.median < least)
         return "";
     return format("%.1fx", *theirs.median / *ours.median);
 }
@@ -123,7 +128,7 @@ void printDocument(const DocumentRuns &runs)
                     format("%.3f s", s.open_to_text.median).c_str(), format("%.3f s", s.launch_to_text.median).c_str(),
                     is_ours ? "" : ratio(s.launch_to_text, ours.launch_to_text).c_str(),
                     format("%.2f s", s.background_cpu.median).c_str(),
-                    is_ours ? "" : ratio(s.background_cpu, ours.background_cpu).c_str(),
+                    is_ours ? "" : ratio(s.background_cpu, ours.background_cpu, kLeastCpuForRatio).c_str(),
                     format("%.1f", s.peak_mb.median).c_str(), format("%.2f", bytes_per_char).c_str(),
                     is_ours ? "" : ratio(s.peak_mb, ours.peak_mb).c_str(), s.launch_to_text.count, s.runs,
                     s.problem.c_str());
