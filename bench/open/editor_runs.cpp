@@ -22,13 +22,6 @@ std::string seconds(double value)
     return text;
 }
 
-RunFigures failed(std::string problem)
-{
-    RunFigures figures;
-    figures.problem = std::move(problem);
-    return figures;
-}
-
 void keep(const RunPlace &place, const char *name, const DarkMask &picture)
 {
     if (!place.pictures.empty() && !writePbm(picture, place.pictures + "-" + name + ".pbm"))
@@ -78,6 +71,13 @@ void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::millisec
 
 } // namespace
 
+RunFigures failedRun(std::string problem)
+{
+    RunFigures figures;
+    figures.problem = std::move(problem);
+    return figures;
+}
+
 RunFigures runOurs(const RunPlace &place, const std::string &program, const std::string &file)
 {
     const ProgramSession session(place.folder, place.desktop.display());
@@ -88,8 +88,8 @@ RunFigures runOurs(const RunPlace &place, const std::string &program, const std:
     const Watch start_up = watchUntilIdle(display, ours, launched, kStartUpTimeout);
     const std::vector<Window> windows = shownWindowsOf(display, ours.pid());
     if (start_up.end != WatchEnd::Idle || windows.empty())
-        return failed(start_up.end == WatchEnd::ProgramEnded ? "ended at start-up (" + start_up.ended_how + ")"
-                                                             : "no settled window at start-up");
+        return failedRun(start_up.end == WatchEnd::ProgramEnded ? "ended at start-up (" + start_up.ended_how + ")"
+                                                                : "no settled window at start-up");
     const Window main_window = windows.front();
     const DarkMask empty = start_up.frames.back().picture;
 
@@ -98,7 +98,7 @@ RunFigures runOurs(const RunPlace &place, const std::string &program, const std:
     runCommand({"xdotool", "windowactivate", "--sync", std::to_string(main_window)}, environment);
     runCommand({"xdotool", "key", "--clearmodifiers", "--delay", "150", "alt+p", "o"}, environment);
     if (!waitUntil(10, [&] { return shownWindowsOf(display, ours.pid()).size() > 1; }))
-        return failed("no Open dialog");
+        return failedRun("no Open dialog");
     pause(300);
     runCommand({"xdotool", "type", "--delay", "5", file}, environment);
     pause(500);

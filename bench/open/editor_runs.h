@@ -24,6 +24,9 @@ struct RunFigures {
     std::string problem;
 };
 
+// Figures of a run that gave none, for this reason.
+RunFigures failedRun(std::string problem);
+
 struct RunPlace {
     const PrivateDesktop &desktop;
     std::string folder;     // the run's own, made and removed by the run

@@ -49,13 +49,6 @@ namespace {
 
 constexpr char kOurs[] = "wertyk";
 
-RunFigures failed(std::string problem)
-{
-    RunFigures figures;
-    figures.problem = std::move(problem);
-    return figures;
-}
-
 class Bench {
 public:
     Bench(const BenchOptions &options, const std::string &folder)
@@ -110,9 +103,9 @@ private:
                 return runOurs(place, options_.wertyk, path);
             if (const std::optional<DarkMask> &empty = empty_pictures_.at({program, path}))
                 return runOther(place, program, path, *empty);
-            return failed("no settled window with an empty file");
+            return failedRun("no settled window with an empty file");
         } catch (const std::exception &error) {
-            return failed(error.what());
+            return failedRun(error.what());
         }
     }
 
