@@ -36,17 +36,14 @@ bool sameFace(std::string_view face, std::string_view name)
 
 } // namespace
 
-Font fontOf(std::string_view face)
-{
-    if (sameFace(face, "Symbol"))
-        return Font::Symbol;
-    if (sameFace(face, "Wingdings"))
-        return Font::Wingdings;
-    return Font::None;
-}
+Font fontOf(std::string_view face) { return sameFace(face, "Wingdings") ? Font::Wingdings : Font::Symbol; }
 
 QString shown(std::u16string_view text, Font font)
 {
+    // Nearly every run holds no character of the symbol fonts' private-use
+    // block, and one test of each unit tells.
+    if (std::none_of(text.begin(), text.end(), [](char16_t unit) { return (unit & 0xFF00) == 0xF000; }))
+        return {};
     const std::span<const Bullet> bullets = bulletsOf(font);
     bool any = false;
     for (char16_t unit : text) {

@@ -14,8 +14,12 @@
 
 namespace symbol_bullets {
 
-// The symbol fonts whose bullets are known, by face name.
+// The symbol fonts whose bullets are known.
 enum class Font : std::uint8_t { None, Symbol, Wingdings };
+// The font whose bullets a run in `face` may hold: Wingdings' in Wingdings,
+// Symbol's in any other face. Files also give Symbol's bullet in a text face
+// (a list label written with Symbol as only an associated font), which has
+// no glyph for a private-use character either.
 Font fontOf(std::string_view face);
 
 // `text` with the bullets of `font` as their look-alikes; an empty string

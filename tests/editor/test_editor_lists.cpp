@@ -95,8 +95,8 @@ void TestEditorLists::listsComeBack()
     QCOMPARE(rtf::write(back), rtf::write(source));
 }
 
-// A symbol font's bullet shows as its look-alike and is saved as the font's
-// own character; a run that already holds a look-alike is left as it is.
+// A symbol font's bullet, in that font or in a text face, shows as its
+// look-alike and is saved as the font's own character; a run that already holds a look-alike is left as it is.
 void TestEditorLists::symbolBullets_data()
 {
     QTest::addColumn<QByteArray>("run");
@@ -105,7 +105,8 @@ void TestEditorLists::symbolBullets_data()
     QTest::newRow("Symbol's bullet as \\u") << QByteArray("\\f1\\u-3913?") << u"\u2022"_s;
     QTest::newRow("Wingdings' square") << QByteArray("\\f2\\'a7\\'a7\\f0 x") << u"\u25AA\u25AAx"_s;
     QTest::newRow("a look-alike beside it") << QByteArray("\\f1\\'b7\\u8226?") << u"\uF0B7\u2022"_s;
-    QTest::newRow("another font's private use") << QByteArray("\\f0\\u-3913?") << u"\uF0B7"_s;
+    QTest::newRow("Symbol's bullet in a text face") << QByteArray("\\f0\\u-3913?") << u"\u2022"_s;
+    QTest::newRow("other private use in a text face") << QByteArray("\\f0\\u-3912?") << u"\uF0B8"_s;
 }
 
 void TestEditorLists::symbolBullets()
