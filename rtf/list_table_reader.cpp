@@ -92,12 +92,17 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
     }
 }
 
-void ListTableReader::setParagraphFont(const CharFormat &format)
+void ListTableReader::setStyleFont(ListWord opened, const CharFormat &format)
 {
     if (!style_sheet_seen_)
         return;
-    definition_.paragraph_font = format.font_name;
-    definition_.paragraph_charset = format.charset;
+    if (opened == ListWord::List) {
+        definition_.paragraph_font = format.font_name;
+        definition_.paragraph_charset = format.charset;
+    } else if (level_depth_ != 0) {
+        level_.font_name = format.font_name;
+        level_.charset = format.charset;
+    }
 }
 
 void ListTableReader::bytes(std::string_view data)
@@ -163,7 +168,10 @@ void ListTableReader::endLevel(const GroupState &group)
     if (!text.empty())
         level_.text = text.substr(1, std::min<std::size_t>(text.front(), text.size() - 1));
     const CharFormat &format = formats_.format(chars);
-    if (style_sheet_seen_ || chars.latin_font != CharState::kDefaultFont) {
+    // Under a style sheet, a font without a name is none of the level's
+    // own: the label stays in the style's, which a written file can name.
+    const bool own_font = style_sheet_seen_ ? !format.font_name.empty() : chars.latin_font != CharState::kDefaultFont;
+    if (own_font) {
         level_.font_name = format.font_name;
         level_.charset = format.charset;
     }

@@ -32,9 +32,10 @@ public:
     void bytes(std::string_view data);
     void unit(char16_t unit);
 
-    // The default paragraph style's font, for the \list being read; kept
-    // only in a file with a style sheet.
-    void setParagraphFont(const CharFormat &format);
+    // The default paragraph style's font, which the \list or \listlevel
+    // that `opened` just began starts in; kept only in a file with a style
+    // sheet.
+    void setStyleFont(ListWord opened, const CharFormat &format);
 
     // Other programs draw a label whose level and style name no font in the
     // document's default font only in a file with a style sheet.

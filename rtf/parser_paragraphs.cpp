@@ -48,9 +48,8 @@ void Parser::applyListWord(ListWord word, const Token &token)
             group.chars = CharState{};
             group.paragraph = ParaFormat{};
             applyStyle(StyleSheet::Kind::Paragraph, 0, true, false);
+            lists_.setStyleFont(word, formats_.format(group.chars));
         }
-        if (word == ListWord::List)
-            lists_.setParagraphFont(formats_.format(group.chars));
         return;
     }
     switch (word) {
