@@ -365,8 +365,10 @@ void Writer::State::setFormat(const CharFormat &format, const LatinFormat *latin
                            format.raise_half_points};
 }
 
-// Puts font `wanted` (or no font) in force. Only \plain leaves a font for
-// none, and it resets the rest of the format in force as well.
+// Puts font `wanted` (or no font) in force. \plain leaves a font for the
+// default paragraph style's, which is none only without a style sheet; the
+// unnamed font after it is none in any file. \plain resets the rest of the
+// format in force as well.
 void Writer::State::setFont(int wanted)
 {
     if (wanted == font)
@@ -375,6 +377,7 @@ void Writer::State::setFont(int wanted)
         control(NumberedWord("\\f", wanted).view());
     } else if (font != kNoFontYet) {
         control("\\plain");
+        control(NumberedWord("\\f", tables.unnamedFontNumber()).view());
         in_force = FormatWords{};
         associated = AssociatedFonts{};
         right_to_left = RightToLeftFormat{};

@@ -163,6 +163,9 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1;}}\\dbch\\af1\\loch\\f0 \\u26085?}");
     QTest::newRow("right-to-left text in a font without a name")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1;}}\\f0\\rtlch\\af1\\ab\\afs40\\ltrch\\u1488?}");
+    QTest::newRow("text in no font after text in a font, under a list's style sheet")
+        << QByteArray("{\\rtf\\fonttbl{\\rtf\\deff{\\fonttbl{\\f N}{\\stylesheet}\\listtable{\\list}"
+                      "{\\listoverride\\ls}}\\ls{\\}\\par} }\\f}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");

@@ -56,8 +56,9 @@ void TestWriter::wholeDocument()
     QVERIFY(writer.takeResult().empty());
 }
 
-// Text in no font names none (and then the header no \\deff): only \\plain
-// returns to it, and the formats it resets are given again.
+// Text in no font names none (and then the header no \\deff): \\plain and a
+// font without a name return to it, as \\plain alone would leave the default
+// paragraph style's font; the formats \\plain resets are given again.
 void TestWriter::noFontAndRaisedText()
 {
     rtf::Writer writer;
@@ -72,8 +73,8 @@ void TestWriter::noFontAndRaisedText()
     writer.text(u"c", none);
     writer.endDocument(rtf::ParaFormat{});
     QCOMPARE(QString::fromStdString(writer.takeResult()),
-             u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"
-             "\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\fs20 c}\r\n"_s);
+             u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil ;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"
+             "\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\f1\\fs20 c}\r\n"_s);
 }
 
 // A list paragraph's label goes in {\\pntext}, ending with its last tab,
