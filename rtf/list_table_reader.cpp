@@ -37,10 +37,14 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
         }
         break;
     case ListWord::Override:
+        // An override begun inside another's \lfolevel ends that level:
+        // what comes is for the new override's levels, which are none yet.
         override_depth_ = depth;
         override_list_id_ = 0;
         override_number_ = 0;
         level_overrides_.clear();
+        level_override_depth_ = 0;
+        override_start_ = false;
         break;
     case ListWord::OverrideLevel:
         if (override_depth_ != 0) {

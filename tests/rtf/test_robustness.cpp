@@ -166,6 +166,11 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
     QTest::newRow("text in no font after text in a font, under a list's style sheet")
         << QByteArray("{\\rtf\\fonttbl{\\rtf\\deff{\\fonttbl{\\f N}{\\stylesheet}\\listtable{\\list}"
                       "{\\listoverride\\ls}}\\ls{\\}\\par} }\\f}");
+    QTest::newRow("a level of an override begun inside another's level override")
+        << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride{\\lfolevel{\\listoverride{\\listlevel}}}}}}");
+    QTest::newRow("a start of an override begun inside another's level override")
+        << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride{\\lfolevel\\listoverridestartat"
+                      "{\\listoverride\\levelstartat3}}}}}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
