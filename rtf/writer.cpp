@@ -520,6 +520,9 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     if (label_open)
         dropLabel();
     if (format.list && (*format.list).definition->paragraph_numbering) {
+        // The level is read beside a paragraph's own numbering as beside a
+        // list table's list; readers without levels pass it over.
+        number("\\ilvl", format.list_level);
         words += numberingWords(*format.list, tables);
     } else if (format.list) {
         number("\\ls", lists.number(format.list, tables));

@@ -171,6 +171,8 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
     QTest::newRow("a start of an override begun inside another's level override")
         << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride{\\lfolevel\\listoverridestartat"
                       "{\\listoverride\\levelstartat3}}}}}");
+    QTest::newRow("a level beside a paragraph's own numbering")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\bullet}}\\ilvl2 a\\par}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
