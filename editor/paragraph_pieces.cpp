@@ -1,6 +1,5 @@
 #include "editor/paragraph_pieces.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -375,33 +374,6 @@ bool ParagraphPieces::layOutEdited(const QTextBlock &block)
     if (any)
         dropUnused();
     return any;
-}
-
-std::pair<qreal, qreal> ParagraphPieces::layOutFor(const QTextBlock &block, const QElapsedTimer &clock,
-                                                   qint64 nanoseconds)
-{
-    place();
-    qreal change = 0;
-    std::size_t next = 0;
-    while (next < pieces_.size() && pieces_[next].exact)
-        ++next;
-    for (; next < pieces_.size() && clock.nsecsElapsed() < nanoseconds; ++next) {
-        Piece &piece = pieces_[next];
-        if (piece.exact)
-            continue;
-        const qreal before = piece.height;
-        const bool kept = bool(piece.layout);
-        layOut(block, next);
-        change += piece.height - before;
-        if (!kept) {
-            piece.layout.reset();
-            --laid_out_;
-        }
-    }
-    // The origins are still those from before these pieces were laid out.
-    const qreal old_bottom = next < pieces_.size() ? pieces_[next].origin.y() : height() - change;
-    placed_ = false;
-    return {old_bottom, change};
 }
 
 void ParagraphPieces::layOutBand(const QTextBlock &block, const QRectF &band)

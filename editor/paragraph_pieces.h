@@ -28,7 +28,6 @@
 #include <memory>
 #include <vector>
 
-class QElapsedTimer;
 class QPainter;
 
 class ParagraphPieces : public QTextBlockUserData {
@@ -96,10 +95,6 @@ public:
 
     // Lays out the pieces that an edit changed; true if there were any.
     bool layOutEdited(const QTextBlock &block);
-    // Lays out pieces that are estimates, in order, until `clock` passes
-    // `nanoseconds`; returns where the last of them ended before (the top of
-    // the next) and the change of height.
-    std::pair<qreal, qreal> layOutFor(const QTextBlock &block, const QElapsedTimer &clock, qint64 nanoseconds);
     // Lays out the pieces that meet `band`.
     void layOutBand(const QTextBlock &block, const QRectF &band);
 
