@@ -96,14 +96,20 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
     }
 }
 
+// The default paragraph style is one for the whole file: every list takes
+// the font that the first one found for it, as a written file can give
+// only one.
 void ListTableReader::setStyleFont(ListWord opened, const CharFormat &format)
 {
-    if (!style_sheet_seen_)
-        return;
     if (opened == ListWord::List) {
-        definition_.paragraph_font = format.font_name;
-        definition_.paragraph_charset = format.charset;
-    } else if (level_depth_ != 0) {
+        if (!paragraph_font_) {
+            paragraph_font_.emplace();
+            if (style_sheet_seen_)
+                paragraph_font_ = ParagraphFont{format.font_name, format.charset};
+        }
+        definition_.paragraph_font = paragraph_font_->name;
+        definition_.paragraph_charset = paragraph_font_->charset;
+    } else if (style_sheet_seen_ && level_depth_ != 0) {
         level_.font_name = format.font_name;
         level_.charset = format.charset;
     }
@@ -208,6 +214,10 @@ void ListTableReader::endOverride()
         return;
     }
     ListDefinition definition = found != definitions_.end() ? *found->second : ListDefinition{};
+    if (found == definitions_.end() && paragraph_font_) {
+        definition.paragraph_font = paragraph_font_->name;
+        definition.paragraph_charset = paragraph_font_->charset;
+    }
     for (std::size_t i = 0; i < level_overrides_.size(); ++i) {
         LevelOverride &change = level_overrides_[i];
         if (!change.level && !change.start)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 
     // The default paragraph style's font, which the \list or \listlevel
     // that `opened` just began starts in; kept only in a file with a style
-    // sheet.
+    // sheet, and for a \list only as the first \list found it.
     void setStyleFont(ListWord opened, const CharFormat &format);
 
     // Other programs draw a label whose level and style name no font in the
@@ -83,6 +84,12 @@ private:
     std::size_t level_override_depth_ = 0;
     bool override_start_ = false; // \listoverridestartat came in the \lfolevel
     bool style_sheet_seen_ = false;
+    // The paragraph font that the first \list found.
+    struct ParagraphFont {
+        std::string name;
+        int charset = kDefaultCharset;
+    };
+    std::optional<ParagraphFont> paragraph_font_;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
     std::unordered_map<int, ListRef> lists_;                                     // by \ls
     // The {\*\pn} group being read: where it and its text groups opened,

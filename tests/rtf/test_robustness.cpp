@@ -173,6 +173,10 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
                       "{\\listoverride\\levelstartat3}}}}}");
     QTest::newRow("a level beside a paragraph's own numbering")
         << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\bullet}}\\ilvl2 a\\par}");
+    QTest::newRow("lists read under two default fonts") << QByteArray(
+        "{\\rtf1\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}}{\\stylesheet{Normal;}}{\\*\\listtable{\\list\\listid1}}"
+        "\\deff1{\\*\\listtable{\\list\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+        "{\\listoverride\\listid2\\ls2}}\\ls1 a\\par\\ls2 b\\par}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
