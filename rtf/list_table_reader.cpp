@@ -102,11 +102,9 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
 void ListTableReader::setStyleFont(ListWord opened, const CharFormat &format)
 {
     if (opened == ListWord::List) {
-        if (!paragraph_font_) {
-            paragraph_font_.emplace();
-            if (style_sheet_seen_)
-                paragraph_font_ = ParagraphFont{format.font_name, format.charset};
-        }
+        if (!paragraph_font_)
+            paragraph_font_ = style_sheet_seen_ ? ParagraphFont{format.font_name, format.charset}
+                                                : ParagraphFont{std::string(), kDefaultCharset};
         definition_.paragraph_font = paragraph_font_->name;
         definition_.paragraph_charset = paragraph_font_->charset;
     } else if (style_sheet_seen_ && level_depth_ != 0) {

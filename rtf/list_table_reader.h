@@ -87,7 +87,7 @@ private:
     // The paragraph font that the first \list found.
     struct ParagraphFont {
         std::string name;
-        int charset = kDefaultCharset;
+        int charset;
     };
     std::optional<ParagraphFont> paragraph_font_;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid
