@@ -172,9 +172,13 @@ void ListTableReader::endLevel(const GroupState &group)
 {
     const CharState &chars = group.chars;
     const std::u16string text = decodedText(text_, labelPage(chars));
-    // The first unit is the length.
-    if (!text.empty())
-        level_.text = text.substr(1, std::min<std::size_t>(text.front(), text.size() - 1));
+    // The first unit is the length: a number as it comes, also as a byte
+    // past 0x7f, which the code page would make a character. A written file
+    // gives it in one byte, so a level has no more text than that says.
+    if (!text.empty()) {
+        const std::size_t length = std::min<std::size_t>(text_.front().unit, 0xFF);
+        level_.text = text.substr(1, std::min(length, text.size() - 1));
+    }
     const CharFormat &format = formats_.format(chars);
     // Under a style sheet, a font without a name is none of the level's
     // own: the label stays in the style's, which a written file can name.

@@ -177,6 +177,13 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
         "{\\rtf1\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}}{\\stylesheet{Normal;}}{\\*\\listtable{\\list\\listid1}}"
         "\\deff1{\\*\\listtable{\\list\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
         "{\\listoverride\\listid2\\ls2}}\\ls1 a\\par\\ls2 b\\par}");
+    const std::string list_table_end =
+        "}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\ls1 a\\par}";
+    QTest::newRow("a level's text whose length is a byte past 0x7f")
+        << QByteArray::fromStdString("{\\rtf1\\ansi\\ansicpg1250{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'80"
+                                     + repeated("a", 127) + ";}" + list_table_end);
+    QTest::newRow("a level's text whose length is past a byte") << QByteArray::fromStdString(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\u300?" + repeated("a", 300) + ";}" + list_table_end);
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
