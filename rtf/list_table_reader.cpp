@@ -96,20 +96,20 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
     }
 }
 
-// The default paragraph style is one for the whole file: every list takes
-// the font that the first one found for it, as a written file can give
-// only one.
+// The default paragraph style is one for the whole file: every list, and
+// every level that names no font of its own, takes the font that the first
+// \list or \listlevel found for it, as a written file can give only one.
 void ListTableReader::setStyleFont(ListWord opened, const CharFormat &format)
 {
+    if (!paragraph_font_)
+        paragraph_font_ = style_sheet_seen_ ? ParagraphFont{format.font_name, format.charset}
+                                            : ParagraphFont{std::string(), kDefaultCharset};
     if (opened == ListWord::List) {
-        if (!paragraph_font_)
-            paragraph_font_ = style_sheet_seen_ ? ParagraphFont{format.font_name, format.charset}
-                                                : ParagraphFont{std::string(), kDefaultCharset};
         definition_.paragraph_font = paragraph_font_->name;
         definition_.paragraph_charset = paragraph_font_->charset;
     } else if (style_sheet_seen_ && level_depth_ != 0) {
-        level_.font_name = format.font_name;
-        level_.charset = format.charset;
+        level_.font_name = paragraph_font_->name;
+        level_.charset = paragraph_font_->charset;
     }
 }
 

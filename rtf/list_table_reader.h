@@ -35,7 +35,7 @@ public:
 
     // The default paragraph style's font, which the \list or \listlevel
     // that `opened` just began starts in; kept only in a file with a style
-    // sheet, and for a \list only as the first \list found it.
+    // sheet, and only as the first \list or \listlevel found it.
     void setStyleFont(ListWord opened, const CharFormat &format);
 
     // Other programs draw a label whose level and style name no font in the
@@ -84,7 +84,7 @@ private:
     std::size_t level_override_depth_ = 0;
     bool override_start_ = false; // \listoverridestartat came in the \lfolevel
     bool style_sheet_seen_ = false;
-    // The paragraph font that the first \list found.
+    // The paragraph font that the first \list or \listlevel found.
     struct ParagraphFont {
         std::string name;
         int charset;

@@ -184,6 +184,10 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
                                      + repeated("a", 127) + ";}" + list_table_end);
     QTest::newRow("a level's text whose length is past a byte") << QByteArray::fromStdString(
         "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\u300?" + repeated("a", 300) + ";}" + list_table_end);
+    QTest::newRow("a list level read after the style's font lost its name") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\f0 Normal;}}{\\*\\listtable{\\list{\\listlevel}\\listid1}}"
+        "{\\fonttbl{\\f0;}}{\\*\\listtable{\\list{\\listlevel}\\listid2}}{\\*\\listoverridetable"
+        "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}\\ls1 a\\par\\ls2 b\\par}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
