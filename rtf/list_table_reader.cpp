@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace rtf {
+namespace {
+
+bool isNumberPlace(char16_t unit) { return unit < 9; }
+
+} // namespace
 
 void ListTableReader::word(ListWord word, int value, std::size_t depth)
 {
@@ -338,8 +343,14 @@ void ListTableReader::endNumbering()
     } else if (numbering_.kind == kNumberingContinue) {
         level.number_style = kNoNumberStyle;
     } else {
+        // A unit that stands for a level's number in a level's text is no
+        // character of a label: in the text around the number it would be
+        // taken for the number's place.
+        std::u16string after = decodedText(after_, page);
+        std::erase_if(before, isNumberPlace);
+        std::erase_if(after, isNumberPlace);
         level.numbers = std::string(1, static_cast<char>(std::min<std::size_t>(before.size() + 1, 0xFF)));
-        level.text = before + u'\0' + decodedText(after_, page);
+        level.text = before + u'\0' + after;
     }
     ListDefinition definition;
     definition.levels.push_back(std::move(level));

@@ -188,6 +188,8 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
         "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\f0 Normal;}}{\\*\\listtable{\\list{\\listlevel}\\listid1}}"
         "{\\fonttbl{\\f0;}}{\\*\\listtable{\\list{\\listlevel}\\listid2}}{\\*\\listoverridetable"
         "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}\\ls1 a\\par\\ls2 b\\par}");
+    QTest::newRow("a number's place in the text around a paragraph numbering's number")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb a\\'01b}{\\pntxta \\u2?)}}x\\par}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
