@@ -230,7 +230,7 @@ void ListTableReader::endOverride()
         if (!change.level && !change.start)
             continue;
         if (definition.levels.size() <= i)
-            definition.levels.resize(i + 1);
+            definition.levels.resize(i + 1, blankLevel());
         if (change.level)
             definition.levels[i] = std::move(*change.level);
         if (change.start)
@@ -238,6 +238,18 @@ void ListTableReader::endOverride()
     }
     lists_[override_number_] =
         ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
+}
+
+// A level that an override adds with nothing but its start: as an empty
+// \listlevel reads, in the paragraph font under a style sheet.
+ListLevel ListTableReader::blankLevel() const
+{
+    ListLevel level;
+    if (style_sheet_seen_ && paragraph_font_) {
+        level.font_name = paragraph_font_->name;
+        level.charset = paragraph_font_->charset;
+    }
+    return level;
 }
 
 // Other programs read the bytes of a label in a symbol font as

@@ -62,6 +62,7 @@ private:
     };
     void endLevel(const GroupState &group);
     void endOverride();
+    ListLevel blankLevel() const;
     void numberingWord(ListWord word, int value, std::size_t depth);
     void endNumbering();
     const CodePage &labelPage(const CharState &chars);

@@ -190,6 +190,10 @@ void TestRobustness::fuzzerFindingsRoundTrip_data()
         "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}\\ls1 a\\par\\ls2 b\\par}");
     QTest::newRow("a number's place in the text around a paragraph numbering's number")
         << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb a\\'01b}{\\pntxta \\u2?)}}x\\par}");
+    QTest::newRow("a level that an override adds with only its start, under a style sheet") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\f0 Normal;}}{\\*\\listtable{\\list{\\listlevel}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1{\\lfolevel}{\\lfolevel\\listoverridestartat"
+        "\\levelstartat5}\\ls1}}\\ls1 a\\par}");
     QTest::newRow("a list level in a font without a name, under a style sheet")
         << QByteArray("{\\rtf\\deff{\\fonttbl{\\f\\stylesheet}{{e}\\f1}\\listtable{\\list{\\listlevel\\f1}}"
                       "\\listoverride\\ls}\\ls");
