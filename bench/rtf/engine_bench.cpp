@@ -208,7 +208,7 @@ void measureLargeTables(int entries)
 
 void measureEngine(const BenchOptions &options)
 {
-    std::printf("\nPart 2. The engine in memory: MB of RTF a second, median (best) of %d runs; memory that reading "
+    std::printf("\nThe engine in memory: MB of RTF a second, median (best) of %d runs; memory that reading "
                 "adds,\nin MB, with a counting sink and with a Document, and what the Document holds. Machine: %s.\n",
                 kRounds, machineLoad().c_str());
     std::printf("  %-10s %6s %13s %13s %13s %13s %13s %8s %8s %8s\n", "shape", "MB", "tokenizer", "counting sink",

@@ -221,7 +221,7 @@ void printSummary(const std::vector<SummaryLine> &lines, const std::vector<Conte
 
 void compareWholePrograms(const BenchOptions &options, const std::filesystem::path &dir)
 {
-    std::printf("Part 1. Program against program: whole processes on files on disk, median and worst of up to %d "
+    std::printf("Program against program: whole processes on files on disk, median and worst of up to %d "
                 "runs\n(fewer once a program has spent %.0f s on a file), peak resident memory, ratios to ours; "
                 "one run\nis stopped after %.0f s. Machine: %s.\n",
                 options.runs, options.budget_seconds, options.timeout_seconds, machineLoad().c_str());
