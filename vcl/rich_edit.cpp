@@ -55,5 +55,6 @@ void TRichEdit::SetTextLimit(int limit)
     widget()->setTextLimit(limit);
 }
 
-bool TRichEdit::Modified() const { return editor()->document()->isModified(); }
-void TRichEdit::SetModified(bool modified) { editor()->document()->setModified(modified); }
+// A file still loading leaves the flag as it was, so neither waits for the rest.
+bool TRichEdit::Modified() const { return widget()->document()->isModified(); }
+void TRichEdit::SetModified(bool modified) { widget()->document()->setModified(modified); }
