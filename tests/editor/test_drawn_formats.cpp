@@ -1,7 +1,8 @@
 // Formats as the editor's layout draws them: super- and subscript raised or
-// lowered and smaller, \up and \dn text raised or lowered at its size, and
-// text after tabs at the paragraph's tab stops; and the same formats back
-// out of the document.
+// lowered and smaller, \up and \dn text raised or lowered at its size,
+// text after tabs at the paragraph's tab stops, list items hanging, and text
+// in a style drawn as in the style's formats; and the same formats back out of
+// the document.
 #include "editor/document_builder.h"
 #include "editor/document_exporter.h"
 #include "editor/editor_layout.h"
@@ -27,6 +28,8 @@ private slots:
     void tabStops();
     void listItemsHang_data();
     void listItemsHang();
+    void drawnInStyle_data();
+    void drawnInStyle();
 };
 
 namespace {
@@ -52,7 +55,10 @@ public:
 
 struct Ink {
     int top = -1, bottom = -1; // rows of the highest and lowest drawn pixels; -1 when none
+    int left = -1, right = -1; // columns of the leftmost and rightmost drawn pixels
     int height() const { return bottom - top + 1; }
+    int width() const { return right - left + 1; }
+    bool operator==(const Ink &) const = default;
 };
 
 // The ink of each drawn glyph, left to right, in an image of the document
@@ -87,9 +93,12 @@ QList<Ink> glyphInk(LaidOut &laid_out)
             in_glyph = false;
             continue;
         }
-        if (!in_glyph)
+        if (!in_glyph) {
+            column.left = x;
             glyphs.append(column);
+        }
         in_glyph = true;
+        glyphs.back().right = x;
         glyphs.back().top = std::min(glyphs.back().top, column.top);
         glyphs.back().bottom = std::max(glyphs.back().bottom, column.bottom);
     }
@@ -182,6 +191,42 @@ void TestDrawnFormats::listItemsHang()
     rtf::Document back;
     exportDocument(laid_out.document, back);
     QCOMPARE(back.paragraphs().front().format, laid_out.source.paragraphs().front().format);
+}
+
+// Text in a paragraph or character style is drawn at the size and weight
+// the style gives, the way a word processor shows a heading: as if the
+// style's formats were the text's own, under its explicit ones.
+void TestDrawnFormats::drawnInStyle_data()
+{
+    QTest::addColumn<QByteArray>("styled");
+    QTest::addColumn<QByteArray>("own_formats");
+    const QByteArray heading = "{\\stylesheet{\\s1\\b\\fs60 Heading;}}";
+    QTest::newRow("paragraph style") << heading + "\\pard\\s1 l" << QByteArray("\\b\\fs60 l");
+    QTest::newRow("character style") << QByteArray("{\\stylesheet{\\*\\cs2\\b\\fs60 Strong;}}{\\cs2 l}")
+                                     << QByteArray("\\b\\fs60 l");
+    QTest::newRow("explicit format over the style") << heading + "\\pard\\s1\\fs30 l" << QByteArray("\\b\\fs30 l");
+    QTest::newRow("style based on another")
+        << QByteArray("{\\stylesheet{\\s1\\b Bold;}{\\s2\\sbasedon1\\fs60 Big;}}\\pard\\s2 l")
+        << QByteArray("\\b\\fs60 l");
+}
+
+void TestDrawnFormats::drawnInStyle()
+{
+    QFETCH(QByteArray, styled);
+    QFETCH(QByteArray, own_formats);
+    const auto inkOf = [](const QByteArray &body) {
+        LaidOut laid_out("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}" + body + "}");
+        const QList<Ink> glyphs = glyphInk(laid_out);
+        return glyphs.size() == 1 ? glyphs.front() : Ink{};
+    };
+    const Ink in_style = inkOf(styled), in_own_formats = inkOf(own_formats), plain = inkOf("l");
+    QVERIFY(in_style.top >= 0);
+    QVERIFY2(in_own_formats != plain, "the explicit formats draw as the plain text does: nothing is shown");
+    QVERIFY2(in_style == in_own_formats, qPrintable(QString("in the style %1x%2, in explicit formats %3x%4")
+                                                        .arg(in_style.width())
+                                                        .arg(in_style.height())
+                                                        .arg(in_own_formats.width())
+                                                        .arg(in_own_formats.height())));
 }
 
 QTEST_MAIN(TestDrawnFormats)
