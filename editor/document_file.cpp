@@ -6,6 +6,7 @@
 #include "editor/document_loader.h"
 #include "editor/file_error.h"
 #include "editor/plain_text_reader.h"
+#include "editor/read_once_bytes.h"
 #include "editor/safe_file_writer.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
@@ -76,12 +77,14 @@ public:
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
-    // All of the file's bytes.
+    // All of the file's bytes. The room for one byte more than the file's
+    // size lets the read that finds the end stay within the buffer: asking
+    // for more there would copy the whole file into a buffer twice as large.
     std::string readAll()
     {
         std::string data;
         data.reserve(size_ + 1);
-        while (readInto(data, std::max(kReadChunk, data.capacity() - data.size())))
+        while (readInto(data, data.capacity() > data.size() ? data.capacity() - data.size() : kReadChunk))
             ;
         return data;
     }
@@ -118,19 +121,16 @@ public:
 
     bool appendNext() override
     {
-        const std::string_view part = std::string_view(bytes_).substr(next_, kPlainTextPart);
-        reader_.feed(part);
-        next_ += part.size();
-        if (next_ < bytes_.size())
+        reader_.feed(bytes_.take(kPlainTextPart));
+        if (!bytes_.atEnd())
             return true;
         reader_.finish();
-        bytes_ = std::string();
+        bytes_ = ReadOnceBytes(std::string());
         return false;
     }
 
 private:
-    std::string bytes_;
-    std::size_t next_ = 0; // the first byte not yet fed to the reader
+    ReadOnceBytes bytes_; // what is fed to the reader gives its memory back
     PlainTextReader reader_;
 };
 
