@@ -14,6 +14,10 @@ namespace {
 // than copying the change now, and a load or a format change over a whole
 // document costs nothing until a search needs the text.
 constexpr int kPatchLimit = 1 << 16;
+// The most edits, and units inserted by them, that wait for the next use:
+// past them patching would cost more than rebuilding.
+constexpr std::size_t kNotedEdits = 1 << 14;
+constexpr std::size_t kNotedUnits = 1 << 20;
 
 // The characters that a paragraph break becomes in the text.
 constexpr char16_t kParagraphBreak[] = u"\r\n";
@@ -154,9 +158,11 @@ const std::u16string &TextIndex::text()
 {
     if (!document_) {
         text_.clear();
-        in_step_ = false;
-    } else if (!in_step_ || text_.size() != static_cast<size_t>(textLength(*document_))) {
-        rebuild();
+        markStale();
+    } else {
+        patch();
+        if (!in_step_ || text_.size() != static_cast<size_t>(textLength(*document_)))
+            rebuild();
     }
     return text_;
 }
@@ -228,23 +234,68 @@ void TextIndex::onContentsChange(int position, int removed, int added)
         return;
     const QTextDocument &document = *document_;
     if (removed > kPatchLimit || added > kPatchLimit || position < 0 || removed < 0 || added < 0
-        || position + added > documentEnd(document)) {
-        in_step_ = false;
+        || position + added > documentEnd(document) || edits_.size() == kNotedEdits
+        || inserted_ + static_cast<size_t>(added) > kNotedUnits) {
+        markStale();
         return;
     }
-    std::u16string inserted;
-    const int added_breaks = appendRange(document, position, position + added, inserted);
+    Edit edit;
+    const int added_breaks = appendRange(document, position, position + added, edit.inserted);
     const int paragraphs = document.blockCount();
     const int removed_breaks = paragraphs_ - paragraphs + added_breaks;
-    const auto at = static_cast<size_t>(textPosition(document, position));
-    const auto removed_units = static_cast<size_t>(removed + removed_breaks);
-    if (removed_breaks < 0 || removed_breaks > removed || at + removed_units > text_.size()) {
-        in_step_ = false;
+    edit.at = static_cast<size_t>(textPosition(document, position));
+    edit.removed = static_cast<size_t>(removed + removed_breaks);
+    if (removed_breaks < 0 || removed_breaks > removed || edit.at + edit.removed > length_) {
+        markStale();
         return;
     }
-    text_.replace(at, removed_units, inserted);
+    length_ += edit.inserted.size() - edit.removed;
+    if (length_ != static_cast<size_t>(textLength(document))) {
+        markStale();
+        return;
+    }
+    inserted_ += edit.inserted.size();
     paragraphs_ = paragraphs;
-    in_step_ = text_.size() == static_cast<size_t>(textLength(document));
+    edits_.push_back(std::move(edit));
+}
+
+// Patches the edits noted into the text in their order. The text after a
+// gap as wide as all they insert sits at the end of the string; the gap
+// moves to each edit, swallows what it removes and takes in what it
+// inserts, and closes at the end.
+void TextIndex::patch()
+{
+    if (edits_.empty())
+        return;
+    const size_t length = text_.size();
+    text_.resize(length + inserted_);
+    char16_t *const units = text_.data();
+    size_t gap = length;         // where the gap starts
+    size_t after = text_.size(); // where the text after it starts
+    for (const Edit &edit : edits_) {
+        if (edit.at < gap) {
+            std::memmove(units + after - (gap - edit.at), units + edit.at, (gap - edit.at) * sizeof(char16_t));
+            after -= gap - edit.at;
+        } else {
+            std::memmove(units + gap, units + after, (edit.at - gap) * sizeof(char16_t));
+            after += edit.at - gap;
+        }
+        gap = edit.at;
+        after += edit.removed;
+        std::copy(edit.inserted.begin(), edit.inserted.end(), units + gap);
+        gap += edit.inserted.size();
+    }
+    std::memmove(units + gap, units + after, (text_.size() - after) * sizeof(char16_t));
+    text_.resize(gap + text_.size() - after);
+    edits_.clear();
+    inserted_ = 0;
+}
+
+void TextIndex::markStale()
+{
+    in_step_ = false;
+    edits_.clear();
+    inserted_ = 0;
 }
 
 // One contiguous copy of the document's characters is many times faster
@@ -258,6 +309,7 @@ void TextIndex::rebuild()
         text_.clear();
         appendRange(document, 0, documentEnd(document), text_);
     }
+    length_ = text_.size();
     paragraphs_ = document.blockCount();
     in_step_ = true;
 }

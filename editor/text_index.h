@@ -9,13 +9,19 @@
 // a paragraph (U+2028, what \line and Shift+Enter give) is one unit and
 // stays U+2028 in the text.
 //
-// The string is built on first use and patched on each small edit; a large
-// change (a whole document set or loaded, a format applied to much text)
-// only marks it stale, and the next use rebuilds it.
+// The string is built on first use. A small edit is noted, with the text it
+// inserts, and the edits noted are patched in at the next use, through a gap
+// that moves from one edit to the next: an edit costs what it inserts, not a
+// move of the text after it (a keystroke at the top of 100 MB moved all of
+// it), and a run of edits near each other moves the text only once. A large
+// change (a whole document set or loaded, a format applied to much text), or
+// more edits than are worth noting, only marks it stale, and the next use
+// rebuilds it.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QMetaObject>
 #include <QPointer>
@@ -34,8 +40,8 @@ public:
     // The document followed; null once it has been destroyed.
     const QTextDocument *document() const { return document_.data(); }
 
-    // The whole text. The reference stays valid as long as the index; its
-    // contents change with the document.
+    // The whole text. The reference stays valid as long as the index; each
+    // call brings its contents up to date with the document.
     const std::u16string &text();
 
     // The text position of the first occurrence of `needle` that starts at
@@ -58,12 +64,25 @@ public:
     static int textLength(const QTextDocument &document);
 
 private:
+    // `removed` text units at `at` replaced by `inserted`, in the text as
+    // the edits noted before it left it.
+    struct Edit {
+        std::size_t at = 0;
+        std::size_t removed = 0;
+        std::u16string inserted;
+    };
+
     void onContentsChange(int position, int removed, int added);
+    void patch();
     void rebuild();
+    void markStale();
 
     QPointer<QTextDocument> document_;
     QMetaObject::Connection connection_;
-    std::u16string text_;  // the text, when `in_step_`
-    bool in_step_ = false; // false: `text_` is stale and rebuilt on next use
-    int paragraphs_ = 0;   // the document's block count that `text_` reflects
+    std::u16string text_;      // the text, when `in_step_` and no edit is noted
+    std::vector<Edit> edits_;  // the edits not yet patched into `text_`
+    std::size_t length_ = 0;   // the text's length after them
+    std::size_t inserted_ = 0; // the units they insert, in all
+    bool in_step_ = false;     // false: `text_` is stale and rebuilt on next use
+    int paragraphs_ = 0;       // the document's block count after them
 };

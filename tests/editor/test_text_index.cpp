@@ -46,6 +46,7 @@ private slots:
     void clipsPositionsOutsideTheText();
     void keepsEveryCharacterAtItsPosition_data();
     void keepsEveryCharacterAtItsPosition();
+    void followsRandomEdits_data();
     void followsRandomEdits();
     void followsWholeDocumentChanges();
     void followsUndoAndRedo();
@@ -164,11 +165,20 @@ void TestTextIndex::keepsEveryCharacterAtItsPosition()
     }
 }
 
-// Edits of every kind, each followed by a use of the index so that the next
-// edit is patched into text that is in step; after each the index must agree
-// with one built afresh.
+void TestTextIndex::followsRandomEdits_data()
+{
+    QTest::addColumn<int>("between");
+    QTest::newRow("a use after each edit") << 1;
+    QTest::newRow("a use after runs of edits") << 40;
+}
+
+// Edits of every kind, followed by a use of the index after each or after
+// runs of them, so that edits are patched into text that is in step one by
+// one or many at a time; after each use the index must agree with one built
+// afresh.
 void TestTextIndex::followsRandomEdits()
 {
+    QFETCH(int, between);
     QRandomGenerator random(20240601);
     const QStringList pieces{"x", "Ala ", "\n", "a\nb", kSoftBreak, kGrinning, "\n\n", "żółw", ""};
     QTextDocument document;
@@ -193,8 +203,10 @@ void TestTextIndex::followsRandomEdits()
         case 4: cursor.insertFragment(QTextDocumentFragment::fromHtml("<b>p</b><p>q</p>r")); break;
         case 5: document.undo(); break;
         }
-        QCOMPARE(qs(index.text()), qs(freshText(document)));
+        if (int(random.bounded(between)) == 0)
+            QCOMPARE(qs(index.text()), qs(freshText(document)));
     }
+    QCOMPARE(qs(index.text()), qs(freshText(document)));
 }
 
 void TestTextIndex::followsWholeDocumentChanges()
