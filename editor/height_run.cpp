@@ -1,4 +1,4 @@
-#include "editor/height_index.h"
+#include "editor/height_run.h"
 
 #include <algorithm>
 
@@ -9,13 +9,13 @@ std::size_t lowest(std::size_t node) { return node & (~node + 1); }
 
 } // namespace
 
-void HeightIndex::assign(std::vector<std::int64_t> heights)
+void HeightRun::assign(std::vector<std::int64_t> heights)
 {
     tree_ = std::move(heights);
     build(0);
 }
 
-void HeightIndex::splice(int first, int removed, int inserted, std::int64_t each)
+void HeightRun::splice(int first, int removed, int inserted, std::int64_t each)
 {
     const auto kept = static_cast<std::size_t>(first);
     unbuild(kept);
@@ -25,15 +25,21 @@ void HeightIndex::splice(int first, int removed, int inserted, std::int64_t each
     build(kept);
 }
 
-void HeightIndex::set(int index, std::int64_t height)
+void HeightRun::add(int index, std::int64_t change)
 {
-    const std::int64_t change = height - this->height(index);
     for (std::size_t node = static_cast<std::size_t>(index) + 1; node <= tree_.size(); node += lowest(node))
         tree_[node - 1] += change;
 }
 
+void HeightRun::appendTo(std::vector<std::int64_t> &out) const
+{
+    HeightRun copy = *this;
+    copy.unbuild(0);
+    out.insert(out.end(), copy.tree_.begin(), copy.tree_.end());
+}
+
 // A node's sum less those of its children, which sum the heights below it.
-std::int64_t HeightIndex::height(int index) const
+std::int64_t HeightRun::height(int index) const
 {
     const std::size_t node = static_cast<std::size_t>(index) + 1;
     std::int64_t height = tree_[node - 1];
@@ -42,7 +48,7 @@ std::int64_t HeightIndex::height(int index) const
     return height;
 }
 
-std::int64_t HeightIndex::top(int index) const
+std::int64_t HeightRun::top(int index) const
 {
     std::int64_t sum = 0;
     for (auto node = static_cast<std::size_t>(index); node > 0; node &= node - 1)
@@ -50,7 +56,7 @@ std::int64_t HeightIndex::top(int index) const
     return sum;
 }
 
-int HeightIndex::at(std::int64_t y) const
+int HeightRun::at(std::int64_t y) const
 {
     if (tree_.empty())
         return -1;
@@ -75,7 +81,7 @@ int HeightIndex::at(std::int64_t y) const
 // passes its own on. The nodes up to `kept` sum only heights before it and
 // are complete already; those of them whose parents lie after it are the
 // ones that the running total at `kept` reads, and pass their sums on first.
-void HeightIndex::build(std::size_t kept)
+void HeightRun::build(std::size_t kept)
 {
     const auto pass = [this](std::size_t node) {
         const std::size_t parent = node + lowest(node);
@@ -91,7 +97,7 @@ void HeightIndex::build(std::size_t kept)
 // The reverse of build(kept), from the last node down: each node takes its
 // sum back out of its parent while it still holds its children's, and the
 // nodes up to `kept` take theirs out of the parents after it last.
-void HeightIndex::unbuild(std::size_t kept)
+void HeightRun::unbuild(std::size_t kept)
 {
     const auto take = [this](std::size_t node) {
         const std::size_t parent = node + lowest(node);

@@ -1,27 +1,25 @@
-// The heights of a sequence of paragraphs and their running totals, for a
-// layout that has to find the paragraph at a height and the height at which
-// a paragraph starts without visiting the paragraphs before it.
-//
-// Heights are whole numbers in any unit the caller chooses (the editor's
-// layout uses 1/64 pixel). They are held in a Fenwick tree alone, eight
-// bytes a paragraph, with no copy of the heights beside it: a lookup, a
-// paragraph's height and a single update are O(log n); splicing paragraphs
-// in or out turns the tree after the splice back into the heights and
-// builds it again, passes over a flat array from the splice on, so that
-// appending costs only what is appended.
+// The heights of a run of paragraphs in one Fenwick tree, eight bytes a
+// paragraph with no copy of the heights beside it: a lookup, a paragraph's
+// height and a single update are O(log n). Splicing paragraphs in or out
+// turns the tree after the splice back into the heights and builds it
+// again, passes over a flat array from the splice on: HeightIndex keeps
+// runs short, so that a splice anywhere in a long document stays cheap.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class HeightIndex {
+class HeightRun {
 public:
     // Replaces every height.
     void assign(std::vector<std::int64_t> heights);
     // Replaces the `removed` heights from `first` on by `inserted` heights of
     // `each`; `first + removed` must not pass size().
     void splice(int first, int removed, int inserted, std::int64_t each);
-    void set(int index, std::int64_t height);
+    void set(int index, std::int64_t height) { add(index, height - this->height(index)); }
+    void add(int index, std::int64_t change);
+    // Appends every height, in order, to `out`.
+    void appendTo(std::vector<std::int64_t> &out) const;
 
     int size() const { return static_cast<int>(tree_.size()); }
     std::int64_t height(int index) const;

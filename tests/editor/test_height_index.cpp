@@ -2,7 +2,9 @@
 // every running total and the paragraph at every height that matters (the
 // edges of each paragraph, above the first and past the last), after
 // assigning, splicing in and out at the start, the middle and the end, and
-// setting single heights, over sizes around the tree's powers of two.
+// setting single heights, over sizes around the tree's powers of two, in
+// runs of a few paragraphs (so that splices cross, split and merge them) and
+// of the default length.
 #include "editor/height_index.h"
 
 #include <QTest>
@@ -67,19 +69,22 @@ private slots:
 void TestHeightIndex::answersAsTheHeights_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {0, 1, 2, 3, 7, 8, 9, 64, 100, 1000})
-        QTest::newRow(qPrintable(QString::number(size))) << size;
+    QTest::addColumn<int>("runLength");
+    for (const int run_length : {1, 3, HeightIndex().runLength()})
+        for (const int size : {0, 1, 2, 3, 7, 8, 9, 64, 100, 1000})
+            QTest::addRow("%d in runs of %d", size, run_length) << size << run_length;
 }
 
 void TestHeightIndex::answersAsTheHeights()
 {
     QFETCH(int, size);
+    QFETCH(int, runLength);
     std::mt19937 random(std::uint32_t(size) + 1);
     const auto some = [&](int below) { return below <= 0 ? 0 : int(random() % std::uint32_t(below)); };
     std::vector<std::int64_t> heights(static_cast<std::size_t>(size));
     for (std::int64_t &height : heights)
         height = 64 * (1 + some(40)) + some(64);
-    HeightIndex index;
+    HeightIndex index(runLength);
     index.assign(heights);
     QString failure;
     QVERIFY2(matches(index, heights, failure), qPrintable(u"assigned: "_qs + failure));
