@@ -314,14 +314,14 @@ void EditorLayout::documentChanged(int from, int removed, int added)
 void EditorLayout::replaceParagraphs(const QTextBlock &first, int old_count, int new_count, Change change)
 {
     const int first_number = first.blockNumber();
-    const auto begin = exact_.begin() + first_number;
-    if (old_count == new_count) {
-        std::fill(begin, begin + new_count, false);
-    } else {
-        exact_.erase(begin, begin + old_count);
-        exact_.insert(exact_.begin() + first_number, std::size_t(new_count), false);
+    // One move of the flags after the change, not one out and one back in.
+    if (new_count > old_count)
+        exact_.insert(exact_.begin() + first_number + old_count, std::size_t(new_count - old_count), false);
+    else
+        exact_.erase(exact_.begin() + first_number + new_count, exact_.begin() + first_number + old_count);
+    std::fill_n(exact_.begin() + first_number, new_count, false);
+    if (old_count != new_count)
         heights_.splice(first_number, old_count, new_count, 0);
-    }
     layouts_.splice(first_number, old_count, new_count);
     block_lines_.splice(first_number, old_count, new_count);
     followPreedit(first, old_count, new_count);

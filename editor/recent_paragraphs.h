@@ -41,6 +41,11 @@ public:
     // ones: the removed ones are dropped, the ones after them renumbered.
     void splice(int first, int removed, int inserted)
     {
+        if (removed == inserted) {
+            // Typing within a paragraph: no number changes.
+            std::erase_if(used_, [&](const auto &item) { return item.first >= first && item.first < first + removed; });
+            return;
+        }
         std::unordered_map<int, Entry> renumbered;
         renumbered.reserve(used_.size());
         for (auto &[number, entry] : used_) {
