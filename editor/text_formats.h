@@ -33,7 +33,7 @@ inline constexpr int kListLabelTabsProperty = QTextFormat::UserProperty + 3;
 // of its own (among the block's tab positions, not the file's stops).
 inline constexpr int kHangingTabProperty = QTextFormat::UserProperty + 4;
 // The block properties of a paragraph of a list (RTF's \lsN and \ilvlN):
-// the list, shared by its blocks as a std::shared_ptr<const rtf::List>, and
+// the list, shared by its blocks as an rtf::ListRef, and
 // the paragraph's level in it.
 inline constexpr int kListProperty = QTextFormat::UserProperty + 5;
 inline constexpr int kListLevelProperty = QTextFormat::UserProperty + 6;

@@ -7,9 +7,7 @@
 #include "rtf/tab_stops.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 
 namespace rtf {
 
@@ -71,24 +69,11 @@ struct CharFormat {
 };
 
 struct List; // rtf/list_format.h
+bool sameValue(const List &a, const List &b);
 
 // A paragraph's list: shared by the list's paragraphs, and equal to another
 // where the lists they point at describe the same.
-class ListRef {
-public:
-    ListRef() = default;
-    explicit ListRef(std::shared_ptr<const List> list) : list_(std::move(list)) { }
-
-    explicit operator bool() const { return bool(list_); }
-    const List &operator*() const { return *list_; }
-    const List *get() const { return list_.get(); }
-    const std::shared_ptr<const List> &shared() const { return list_; }
-
-    friend bool operator==(const ListRef &a, const ListRef &b);
-
-private:
-    std::shared_ptr<const List> list_;
-};
+using ListRef = SharedValue<List>;
 
 enum class Alignment : std::uint8_t { Left, Center, Right, Justify };
 

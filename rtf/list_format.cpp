@@ -2,6 +2,6 @@
 
 namespace rtf {
 
-bool operator==(const ListRef &a, const ListRef &b) { return a.get() == b.get() || (a.get() && b.get() && *a == *b); }
+bool sameValue(const List &a, const List &b) { return a == b; }
 
 } // namespace rtf

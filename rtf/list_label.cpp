@@ -180,7 +180,7 @@ ListRef numberingOfLabel(std::u16string_view label, const CharFormat &format)
     ListDefinition definition;
     definition.levels.push_back(std::move(level));
     definition.paragraph_numbering = numbering;
-    return ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
+    return ListRef(List{std::make_shared<const ListDefinition>(std::move(definition))});
 }
 
 } // namespace rtf

@@ -217,7 +217,7 @@ void ListTableReader::endOverride()
     auto found = definitions_.find(override_list_id_);
     if (level_overrides_.empty()) {
         if (found != definitions_.end())
-            lists_[override_number_] = ListRef(std::make_shared<const List>(List{found->second}));
+            lists_[override_number_] = ListRef(List{found->second});
         return;
     }
     ListDefinition definition = found != definitions_.end() ? *found->second : ListDefinition{};
@@ -236,8 +236,7 @@ void ListTableReader::endOverride()
         if (change.start)
             definition.levels[i].start_at = *change.start;
     }
-    lists_[override_number_] =
-        ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
+    lists_[override_number_] = ListRef(List{std::make_shared<const ListDefinition>(std::move(definition))});
 }
 
 // A level that an override adds with nothing but its start: as an empty
@@ -368,8 +367,7 @@ void ListTableReader::endNumbering()
     definition.levels.push_back(std::move(level));
     definition.paragraph_numbering = numbering_;
     if (!numbering_done_ || !(*(*numbering_done_).definition == definition))
-        numbering_done_ =
-            ListRef(std::make_shared<const List>(List{std::make_shared<const ListDefinition>(std::move(definition))}));
+        numbering_done_ = ListRef(List{std::make_shared<const ListDefinition>(std::move(definition))});
     numbering_taken_ = false;
 }
 

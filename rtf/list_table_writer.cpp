@@ -81,7 +81,7 @@ int ListTableWriter::number(const ListRef &list, WriterTables &tables)
 {
     auto [place, added] = list_numbers_.try_emplace(list.get(), static_cast<int>(lists_.size()) + 1);
     if (added) {
-        lists_.push_back(list.shared());
+        lists_.push_back(list);
         list_definitions_.push_back(definitionNumber((*list).definition, tables));
     }
     return place->second;

@@ -38,9 +38,9 @@ private:
     };
     int definitionNumber(const std::shared_ptr<const ListDefinition> &definition, WriterTables &tables);
 
-    std::vector<std::shared_ptr<const List>> lists_; // \ls N is lists_[N - 1]
-    std::vector<int> list_definitions_;              // the \listid of each of lists_
-    std::vector<Definition> definitions_;            // \listid N is definitions_[N - 1]
+    std::vector<ListRef> lists_;          // \ls N is lists_[N - 1]
+    std::vector<int> list_definitions_;   // the \listid of each of lists_
+    std::vector<Definition> definitions_; // \listid N is definitions_[N - 1]
     std::unordered_map<const List *, int> list_numbers_;
     std::unordered_map<const ListDefinition *, int> definition_numbers_;
 };
