@@ -35,6 +35,9 @@ struct AssociatedFonts {
     int double_byte = kUnset;
     int complex = kUnset;
     FontSlot slot = FontSlot::None;
+    // What the compiler would pad with, made a zeroed member of its own:
+    // the reader's state, which holds these, is compared as bytes.
+    std::uint8_t unused[3] = {};
 
     // Whether any class has a font of its own: then runs split, as they do
     // where right-to-left text in them has a format of its own.
@@ -48,6 +51,7 @@ struct RightToLeftFormat {
     int size_half_points = 24;
     bool bold = false;
     bool italic = false;
+    std::uint8_t unused[2] = {}; // as AssociatedFonts::unused
 
     friend bool operator==(const RightToLeftFormat &, const RightToLeftFormat &) = default;
 };

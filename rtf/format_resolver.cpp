@@ -65,7 +65,7 @@ const CharFormat &FormatResolver::format(const CharState &chars)
 const CharFormat &FormatResolver::format(const CharState &chars, ShownIn shown)
 {
     unsigned changes = changes_ + fonts_.generation();
-    if (chars == format_chars_ && shown == format_shown_ && changes == format_changes_)
+    if (changes == format_changes_ && shown == format_shown_ && chars == format_chars_)
         return format_;
     // Most changes of format keep the font: its name is not copied again.
     if (shown.font != format_shown_.font || changes != format_changes_)
@@ -106,15 +106,25 @@ const CharFormat &FormatResolver::format(const CharState &chars, ShownIn shown)
     return format_;
 }
 
+// Looked up at every change of font, and files switch between a few: each
+// font's page is kept until the tables change.
 const CodePage &FormatResolver::codePage(const CharState &chars)
 {
     unsigned changes = changes_ + fonts_.generation();
-    if (page_ && chars.font == page_font_ && changes == page_changes_)
-        return *page_;
-    page_ = &CodePage::get(codePageOfFont(fontOf(chars.font), document_page_));
-    page_font_ = chars.font;
-    page_changes_ = changes;
-    return *page_;
+    if (changes != pages_changes_) {
+        pages_.clear();
+        pages_changes_ = changes;
+    }
+    // The default font (-1) is first.
+    const auto slot = static_cast<std::size_t>(static_cast<unsigned>(chars.font + 1));
+    if (slot >= kCachedPages)
+        return CodePage::get(codePageOfFont(fontOf(chars.font), document_page_));
+    if (slot >= pages_.size())
+        pages_.resize(slot + 1, nullptr);
+    const CodePage *&page = pages_[slot];
+    if (!page)
+        page = &CodePage::get(codePageOfFont(fontOf(chars.font), document_page_));
+    return *page;
 }
 
 } // namespace rtf

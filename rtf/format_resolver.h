@@ -51,9 +51,10 @@ private:
     ShownIn format_shown_{CharState::kDefaultFont, false};
     SharedValue<LatinFormat> latin_; // the last Latin format kept apart
     unsigned format_changes_ = ~0u;
-    const CodePage *page_ = nullptr; // cache of codePage()
-    int page_font_ = 0;
-    unsigned page_changes_ = ~0u;
+    // codePage() of each font numbered below kCachedPages - 1 that was asked.
+    static constexpr std::size_t kCachedPages = 4096;
+    std::vector<const CodePage *> pages_;
+    unsigned pages_changes_ = ~0u;
 };
 
 } // namespace rtf

@@ -5,10 +5,15 @@
 #include "rtf/control_words.h"
 #include "rtf/format.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace rtf {
 
 // The character format as the reader tracks it: indexes into the document's
-// tables rather than their contents, so that copying it is cheap.
+// tables rather than their contents, so that copying it is cheap. It has no
+// padding, so that comparing it, as the reader does at every piece of text,
+// compares its bytes.
 struct CharState {
     static constexpr int kDefaultFont = -1; // the \deff font
 
@@ -17,16 +22,21 @@ struct CharState {
     AssociatedFonts associated;
     RightToLeftFormat right_to_left;
     int size_half_points = 24;
-    int color = 0; // index into the colour table
+    int color = 0;             // index into the colour table
+    int raise_half_points = 0; // \up positive, \dn negative
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
     VerticalAlign vertical = VerticalAlign::Baseline;
-    int raise_half_points = 0; // \up positive, \dn negative
+    std::uint8_t unused[3] = {}; // as AssociatedFonts::unused
 
-    friend bool operator==(const CharState &, const CharState &) = default;
+    friend bool operator==(const CharState &a, const CharState &b)
+    {
+        return std::memcmp(&a, &b, sizeof(CharState)) == 0;
+    }
 };
+static_assert(std::has_unique_object_representations_v<CharState>);
 
 struct GroupState {
     CharState chars;

@@ -120,8 +120,7 @@ void Parser::openGroup()
         saveDeepState();
         return;
     }
-    GroupState copy = state();
-    stack_.push_back(copy);
+    stack_.push_back(state());
     if (state().destination == Destination::StyleSheet)
         styles_.groupOpened(stack_.size());
 }
@@ -136,8 +135,10 @@ void Parser::closeGroup()
     }
     if (state().destination == Destination::FontTable)
         formats_.fonts().endEntry();
-    if (restoreDeepState())
+    if (!deep_.empty() || shared_depth_ > 0) {
+        restoreDeepState();
         return;
+    }
     styles_.groupClosing(stack_.size());
     const bool in_lists = state().destination == Destination::ListTable;
     if (in_lists)
@@ -175,19 +176,15 @@ void Parser::saveDeepState()
 }
 
 // '}' of a group beyond kMaxDepth: the state it started from comes back.
-// Returns false for a group within kMaxDepth.
-bool Parser::restoreDeepState()
+void Parser::restoreDeepState()
 {
     if (shared_depth_ > 0) {
         --shared_depth_;
-        return true;
+        return;
     }
-    if (deep_.empty())
-        return false;
     state() = deep_.back().state;
     if (--deep_.back().groups == 0)
         deep_.pop_back();
-    return true;
 }
 
 // Looks a control word up and applies it; after {\* an unknown word skips

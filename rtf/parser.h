@@ -43,7 +43,7 @@ private:
     void openGroup();
     void closeGroup();
     void saveDeepState();
-    bool restoreDeepState();
+    void restoreDeepState();
     void controlWord(const Token &token);
     void apply(const ControlWord &word, const Token &token);
     void applyInFontTable(const ControlWord &word, const Token &token);

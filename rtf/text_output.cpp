@@ -24,9 +24,10 @@ void TextOutput::prepareText(const CharState &chars)
         for (; pending_cells_ > 0; --pending_cells_)
             sink_.tab(formats_.format(chars));
     }
-    if (!text_.empty() && !(chars == text_chars_))
+    if (text_.empty() || !(chars == text_chars_)) {
         flushText();
-    text_chars_ = chars;
+        text_chars_ = chars;
+    }
     if (text_.size() >= kMaxRunUnits)
         flushText();
 }
