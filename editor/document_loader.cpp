@@ -55,16 +55,23 @@ bool DocumentLoader::append(int milliseconds)
     QElapsedTimer clock;
     clock.start();
     bool more = true;
+    // One edit block for the slice: the layout, the view and the editor hear
+    // of what it appended once, not after each part of it.
+    QTextCursor slice(&document_);
+    slice.beginEditBlock();
     try {
         do
             more = source_->appendNext();
         while (more && (milliseconds < 0 || clock.elapsed() < milliseconds));
+        slice.endEditBlock();
     } catch (const std::bad_alloc &) {
-        // What is left unread goes first, to make room for emptying.
+        // What is left unread goes first, to make room for emptying. The
+        // layout hears of the empty document alone.
         source_.reset();
         QTextCursor all(&document_);
         all.select(QTextCursor::Document);
         all.removeSelectedText();
+        slice.endEditBlock();
         document_.setUndoRedoEnabled(undo);
         end();
         throw;

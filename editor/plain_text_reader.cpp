@@ -134,8 +134,15 @@ void PlainTextReader::flush()
     // In an edit block, so that the cursor does not ask Qt's layout of the
     // paragraph for its column after each chunk: Qt would itemize all of
     // the paragraph read so far each time.
+    // A block left open by a failure would keep the document from ever
+    // telling its layout of a change again.
     cursor_.beginEditBlock();
-    cursor_.insertText(decoded_);
+    try {
+        cursor_.insertText(decoded_);
+    } catch (...) {
+        cursor_.endEditBlock();
+        throw;
+    }
     cursor_.endEditBlock();
     decoded_.truncate(0); // keeps the buffer for the next chunk
 }

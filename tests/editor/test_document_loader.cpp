@@ -10,11 +10,13 @@
 #include "tests/support/files.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -69,6 +71,25 @@ public:
     RichEditWidget edit;
 };
 
+// Appends a paragraph a part, and runs out of memory at the third.
+class FailingSource final : public DocumentLoader::Source {
+public:
+    explicit FailingSource(QTextDocument &document) : cursor_(&document) { }
+
+    bool appendNext() override
+    {
+        if (++parts_ == 3)
+            throw std::bad_alloc();
+        cursor_.movePosition(QTextCursor::End);
+        cursor_.insertText(u"akapit\u2029"_qs);
+        return true;
+    }
+
+private:
+    QTextCursor cursor_;
+    int parts_ = 0;
+};
+
 } // namespace
 
 class TestDocumentLoader : public QObject {
@@ -79,6 +100,7 @@ private slots:
     void wholeTextHoweverItEnds();
     void keysThatMoveLeaveItLoading();
     void anotherDocumentStopsTheLoading();
+    void runningOutOfMemoryLeavesItEmpty();
 };
 
 void TestDocumentLoader::firstPartAtOnce()
@@ -162,6 +184,24 @@ void TestDocumentLoader::anotherDocumentStopsTheLoading()
     QTRY_VERIFY(first.isNull());
     waitForText(f.document());
     QCOMPARE(f.document().toPlainText(), wholeText());
+}
+
+// No part of the file is taken for all of it, and the document goes on
+// telling of its edits: nothing of the loading is left half open.
+void TestDocumentLoader::runningOutOfMemoryLeavesItEmpty()
+{
+    RichEditWidget edit;
+    auto *shown = new QTextDocument(&edit);
+    QTextDocument &document = *shown;
+    DocumentLoader::start(document, std::make_unique<FailingSource>(document));
+    edit.showDocument(shown);
+    QVERIFY(DocumentLoader::isLoading(document));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, DocumentLoader::finish(document));
+    QVERIFY(!DocumentLoader::isLoading(document));
+    QVERIFY(document.isEmpty());
+    QSignalSpy changes(&document, &QTextDocument::contentsChange);
+    QTextCursor(&document).insertText(u"x"_qs);
+    QCOMPARE(changes.count(), 1);
 }
 
 QTEST_MAIN(TestDocumentLoader)
