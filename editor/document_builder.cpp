@@ -21,8 +21,25 @@ DocumentBuilder::DocumentBuilder(QTextDocument &document) : cursor_(&document)
 
 DocumentBuilder::~DocumentBuilder()
 {
-    if (!ended_)
+    if (editing_)
         cursor_.endEditBlock();
+}
+
+void DocumentBuilder::pause()
+{
+    if (!editing_)
+        return;
+    flushText();
+    cursor_.endEditBlock();
+    editing_ = false;
+}
+
+void DocumentBuilder::resume()
+{
+    if (editing_ || ended_)
+        return;
+    cursor_.beginEditBlock();
+    editing_ = true;
 }
 
 void DocumentBuilder::useFormat(const rtf::CharFormat &format)
@@ -110,5 +127,6 @@ void DocumentBuilder::endDocument(const rtf::ParaFormat &last)
     flushText();
     setParagraphFormat(last);
     cursor_.endEditBlock();
+    editing_ = false;
     ended_ = true;
 }

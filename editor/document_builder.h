@@ -32,6 +32,13 @@ public:
     void endParagraph(const rtf::ParaFormat &format) override;
     void endDocument(const rtf::ParaFormat &last) override;
 
+    // Puts the text gathered so far into the document and closes the edit
+    // block, so that views of a document shown while it is built learn of
+    // what is in; resume() opens the next block before the reading goes on.
+    // Neither does anything once the document has ended.
+    void pause();
+    void resume();
+
 private:
     struct CachedFormat {
         rtf::CharFormat rtf;
@@ -52,5 +59,6 @@ private:
     std::size_t cache_used_ = 0; // entries of cache_ that hold a format
     std::size_t cache_next_ = 0; // the entry to replace when the cache is full
     rtf::ParaFormat paragraph_;  // the format of the cursor's block
+    bool editing_ = true;        // the edit block is open
     bool ended_ = false;
 };

@@ -8,6 +8,7 @@
 #include "editor/plain_text_reader.h"
 #include "editor/read_once_bytes.h"
 #include "editor/safe_file_writer.h"
+#include "rtf/incremental_reader.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 // Bytes asked of the system at a time, at the least.
 constexpr std::size_t kReadChunk = 1 << 20;
-
-// Bytes of plain text decoded and appended to the document at a time: a
-// few milliseconds of Qt's work.
-constexpr std::size_t kPlainTextPart = 1 << 16;
 
 // Memory that reading takes per byte of a file, at the least: the bytes
 // themselves (the file is read whole before the document takes its text)
@@ -117,11 +114,14 @@ private:
 // Plain text decoded and appended a part at a time.
 class PlainTextSource final : public DocumentLoader::Source {
 public:
-    PlainTextSource(std::string bytes, QTextDocument &document) : bytes_(std::move(bytes)), reader_(document) { }
+    PlainTextSource(std::string bytes, QTextDocument &document, std::size_t part_bytes)
+        : bytes_(std::move(bytes)), part_bytes_(part_bytes), reader_(document)
+    {
+    }
 
     bool appendNext() override
     {
-        reader_.feed(bytes_.take(kPlainTextPart));
+        reader_.feed(bytes_.take(part_bytes_));
         if (!bytes_.atEnd())
             return true;
         reader_.finish();
@@ -131,42 +131,58 @@ public:
 
 private:
     ReadOnceBytes bytes_; // what is fed to the reader gives its memory back
+    std::size_t part_bytes_;
     PlainTextReader reader_;
 };
 
-// RTF, read whole in one part.
+// RTF read and appended a part at a time. Each part is one edit block of
+// the document, closed before the event loop goes on, so that the views
+// show the text as it comes.
 class RtfSource final : public DocumentLoader::Source {
 public:
-    RtfSource(std::string bytes, QTextDocument &document) : bytes_(std::move(bytes)), document_(document) { }
+    RtfSource(std::string bytes, QTextDocument &document, std::size_t part_bytes)
+        : bytes_(std::move(bytes)), document_(document), part_bytes_(part_bytes), builder_(document),
+          reader_(bytes_, builder_)
+    {
+    }
 
     bool appendNext() override
     {
-        DocumentBuilder builder(document_);
-        rtf::read(bytes_, builder);
-        return false;
+        builder_.resume();
+        bool more;
+        do
+            more = reader_.readOn(part_bytes_);
+        while (more && first_ && std::size_t(document_.characterCount()) < part_bytes_);
+        first_ = false;
+        builder_.pause();
+        return more;
     }
 
 private:
     std::string bytes_;
     QTextDocument &document_;
+    std::size_t part_bytes_;
+    bool first_ = true; // the first part is still to come
+    DocumentBuilder builder_;
+    rtf::IncrementalReader reader_; // reads bytes_ into builder_
 };
 
-std::unique_ptr<DocumentLoader::Source> sourceOf(std::string bytes, QTextDocument &document)
+std::unique_ptr<DocumentLoader::Source> sourceOf(std::string bytes, QTextDocument &document, std::size_t part_bytes)
 {
     if (rtf::looksLikeRtf(bytes))
-        return std::make_unique<RtfSource>(std::move(bytes), document);
-    return std::make_unique<PlainTextSource>(std::move(bytes), document);
+        return std::make_unique<RtfSource>(std::move(bytes), document, part_bytes);
+    return std::make_unique<PlainTextSource>(std::move(bytes), document, part_bytes);
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name)
+std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name, std::size_t part_bytes)
 {
     try {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
         std::string bytes = InputFile(file_name).readAll();
-        DocumentLoader::start(*document, sourceOf(std::move(bytes), *document));
+        DocumentLoader::start(*document, sourceOf(std::move(bytes), *document, part_bytes));
         document->setUndoRedoEnabled(true);
         return document;
     } catch (const std::bad_alloc &) {

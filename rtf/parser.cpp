@@ -3,6 +3,7 @@
 #include "rtf/unicode.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace rtf {
@@ -24,22 +25,37 @@ Parser::Parser(std::string_view data, Sink &sink)
 {
 }
 
-// Takes body text in large pieces where it can, and every other token one
-// at a time, until the input or the outer group ends.
 void Parser::run()
 {
-    while (!done_) {
+    while (runFor(std::numeric_limits<std::size_t>::max()))
+        ;
+}
+
+// Takes body text in large pieces where it can, and every other token one
+// at a time, until the input or the outer group ends or `bytes` are taken.
+bool Parser::runFor(std::size_t bytes)
+{
+    if (ended_)
+        return false;
+    const std::size_t stop =
+        tokenizer_.position() + std::min(bytes, std::numeric_limits<std::size_t>::max() - tokenizer_.position());
+    while (!done_ && tokenizer_.position() < stop) {
         if (bodyTextFollows()) {
-            output_.takeText(tokenizer_, state().chars);
+            output_.takeText(tokenizer_, state().chars, stop);
             ignorable_ = false;
             continue;
         }
         Token token = tokenizer_.next();
         if (token.kind == TokenKind::End)
-            break;
-        handle(token);
+            done_ = true;
+        else
+            handle(token);
     }
+    if (!done_)
+        return true;
+    ended_ = true;
     output_.endDocument(finished(state().paragraph));
+    return false;
 }
 
 // Whether the body's text comes next and may go to the output without a

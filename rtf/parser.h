@@ -25,6 +25,13 @@ public:
     // first, and ends the document on the sink.
     void run();
 
+    // The same in steps: reads on until at least `bytes` more of the data
+    // are taken (a step ends after a token or a piece of text, so it may
+    // take a little more) or the document has ended; returns whether any
+    // is left to read. The sink gets the same calls however the reading is
+    // cut into steps.
+    bool runFor(std::size_t bytes);
+
 private:
     // Groups deeper than this share the state of the deepest one; real files
     // reach a few thousand levels.
@@ -88,7 +95,8 @@ private:
     bool label_at_start_ = false;      // that label began the paragraph
     int label_tabs_ = 0;               // the tabs of the paragraph's list label; 0 for none
     ListRef label_numbering_;          // what labelNumbering() gave last
-    bool done_ = false;                // the outer group has closed
+    bool done_ = false;                // the outer group has closed, or the data ended
+    bool ended_ = false;               // the sink has had endDocument()
 };
 
 } // namespace rtf

@@ -113,7 +113,7 @@ void TextOutput::bytes(std::string_view data, const CharState &chars)
     decoder_.decode(data, text_);
 }
 
-void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars)
+void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars, std::size_t stop)
 {
     std::size_t taken;
     do {
@@ -128,7 +128,7 @@ void TextOutput::takeText(Tokenizer &tokenizer, const CharState &chars)
             taken = tokenizer.takeText(bytes_.get(), kChunk, kRawBytes);
             decoder_.decode(std::string_view(bytes_.get(), taken), text_);
         }
-    } while (taken == kChunk);
+    } while (taken == kChunk && tokenizer.position() < stop);
 }
 
 const TextTable<char16_t> &TextOutput::textTable(const CodePage &page)

@@ -10,6 +10,7 @@
 #include "rtf/tokenizer.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -26,8 +27,10 @@ public:
 
     // Takes body text in `chars` from `tokenizer` for as long as it comes as
     // text (Tokenizer::takeText()); single-byte code pages are decoded on the
-    // way, in the same pass.
-    void takeText(Tokenizer &tokenizer, const CharState &chars);
+    // way, in the same pass. Stops early, between two chunks of text, once
+    // the tokenizer is at `stop` or past it.
+    void takeText(Tokenizer &tokenizer, const CharState &chars,
+                  std::size_t stop = std::numeric_limits<std::size_t>::max());
 
     // One UTF-16 unit; halves of a surrogate pair may come in two calls,
     // and a half without its partner becomes U+FFFD.
