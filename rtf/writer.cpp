@@ -130,11 +130,23 @@ struct Writer::State {
     bool label_written = false;
     std::u16string label; // its text, for the \pn words
     CharFormat label_format;
-    int outside_font = kNoFontYet;
-    AssociatedFonts outside_associated;
-    RightToLeftFormat outside_right_to_left;
-    FormatWords outside_in_force;
+    // The format a reader has in force, to put back when a group closes.
+    struct InForce {
+        int font;
+        AssociatedFonts associated;
+        RightToLeftFormat right_to_left;
+        FormatWords words;
+    };
+    InForce outside_label{};
     std::size_t label_start = 0, label_words_end = 0; // where "{\pntext" begins and ends in `body`
+    // Text in a font goes in a group where the document has text in no font
+    // (see Writer): one opens where text leaves no font, and closes where
+    // text goes back to none, at the end of a label it opened in, or at the
+    // end of the paragraph, before whose next the group would be open.
+    bool fonts_in_groups = false;
+    bool font_group_open = false;
+    bool font_group_in_label = false;
+    InForce outside_font_group{};
 
     const TextEncoding &encodingOf(int charset);
     void control(std::string_view word);
@@ -148,10 +160,8 @@ struct Writer::State {
     struct Mark {
         std::size_t size;
         LineState line;
-        int font;
-        AssociatedFonts associated;
-        RightToLeftFormat right_to_left;
-        FormatWords in_force;
+        InForce in_force;
+        bool font_group_open;
     };
 
     void run(std::u16string_view text, const CharFormat &format);
@@ -160,8 +170,12 @@ struct Writer::State {
     void setClasses(const ClassFormats &wanted);
     Mark mark() const;
     void backTo(const Mark &mark);
+    InForce inForce() const;
+    void restore(const InForce &format);
     void setFormat(const CharFormat &format, const LatinFormat *latin = nullptr);
     void setFont(int wanted);
+    void openFontGroup();
+    void closeFontGroup();
     void openLabel();
     void labelTab();
     void closeLabel();
@@ -312,20 +326,25 @@ void Writer::State::setClasses(const ClassFormats &wanted)
     right_to_left = wanted.right_to_left;
 }
 
-Writer::State::Mark Writer::State::mark() const
-{
-    return Mark{body.size(), line, font, associated, right_to_left, in_force};
-}
+Writer::State::Mark Writer::State::mark() const { return Mark{body.size(), line, inForce(), font_group_open}; }
 
 // Takes back what was written since `mark`.
 void Writer::State::backTo(const Mark &mark)
 {
     body.shrink(body.size() - mark.size);
     line = mark.line;
-    font = mark.font;
-    associated = mark.associated;
-    right_to_left = mark.right_to_left;
-    in_force = mark.in_force;
+    restore(mark.in_force);
+    font_group_open = mark.font_group_open;
+}
+
+Writer::State::InForce Writer::State::inForce() const { return InForce{font, associated, right_to_left, in_force}; }
+
+void Writer::State::restore(const InForce &format)
+{
+    font = format.font;
+    associated = format.associated;
+    right_to_left = format.right_to_left;
+    in_force = format.words;
 }
 
 // Writes the words that change the format in force into `format`, or into
@@ -365,19 +384,23 @@ void Writer::State::setFormat(const CharFormat &format, const LatinFormat *latin
                            format.raise_half_points};
 }
 
-// Puts font `wanted` (or no font) in force. \plain leaves a font for the
-// default paragraph style's, which is none only without a style sheet; the
-// unnamed font after it is none in any file. \plain resets the rest of the
-// format in force as well.
+// Puts font `wanted` (or no font) in force. Closing the group of the text
+// in a font goes back to none with the format that was in force before it;
+// \plain, where the text was not announced, to the default paragraph
+// style's font, which is none only without a style sheet, and resets the
+// rest of the format in force.
 void Writer::State::setFont(int wanted)
 {
     if (wanted == font)
         return;
     if (wanted != WriterTables::kNoFont) {
+        if (fonts_in_groups && font < 0 && !font_group_open)
+            openFontGroup();
         control(NumberedWord("\\f", wanted).view());
+    } else if (font_group_open) {
+        closeFontGroup();
     } else if (font != kNoFontYet) {
         control("\\plain");
-        control(NumberedWord("\\f", tables.unnamedFontNumber()).view());
         in_force = FormatWords{};
         associated = AssociatedFonts{};
         right_to_left = RightToLeftFormat{};
@@ -385,15 +408,27 @@ void Writer::State::setFont(int wanted)
     font = wanted;
 }
 
+void Writer::State::openFontGroup()
+{
+    outside_font_group = inForce();
+    control("{");
+    font_group_open = true;
+    font_group_in_label = label_open;
+}
+
+void Writer::State::closeFontGroup()
+{
+    control("}");
+    restore(outside_font_group);
+    font_group_open = false;
+}
+
 // Opens the announced list label's group before the paragraph's first run.
 void Writer::State::openLabel()
 {
     if (label_tabs_left == 0 || label_open)
         return;
-    outside_font = font;
-    outside_associated = associated;
-    outside_right_to_left = right_to_left;
-    outside_in_force = in_force;
+    outside_label = inForce();
     label_start = body.size();
     control("{");
     control(label_of_list ? "\\listtext"sv : "\\pntext"sv);
@@ -414,17 +449,17 @@ void Writer::State::labelTab()
 void Writer::State::dropLabel()
 {
     insert(label_start, label_words_end - label_start, ""sv);
+    font_group_in_label = false;
     label_open = false;
     label_tabs_left = 0;
 }
 
 void Writer::State::closeLabel()
 {
+    if (font_group_open && font_group_in_label)
+        closeFontGroup();
     control("}");
-    font = outside_font;
-    associated = outside_associated;
-    right_to_left = outside_right_to_left;
-    in_force = outside_in_force;
+    restore(outside_label);
     label_open = false;
     label_tabs_left = 0;
     label_written = true;
@@ -500,6 +535,8 @@ void Writer::State::startParagraph()
 // Puts the paragraph's \pard and words before its runs.
 void Writer::State::finishParagraph(const ParaFormat &format)
 {
+    if (font_group_open)
+        closeFontGroup();
     std::string words = "\\pard";
     switch (format.alignment) {
     case Alignment::Left: break;
@@ -543,6 +580,8 @@ void Writer::State::finishParagraph(const ParaFormat &format)
 
 Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
 Writer::~Writer() = default;
+
+void Writer::expectTextInNoFont() { d->fonts_in_groups = true; }
 
 void Writer::beginParagraph(const ParaFormat &format)
 {
@@ -608,12 +647,27 @@ std::string Writer::takeResult()
     return result;
 }
 
+namespace {
+
+bool holdsTextInNoFont(const Document &document)
+{
+    for (const Paragraph &paragraph : document.paragraphs())
+        for (const Run &run : paragraph.runs)
+            if (run.format.font_name.empty())
+                return true;
+    return false;
+}
+
+} // namespace
+
 std::string write(const Document &document)
 {
     // Two bytes a unit covers Polish text (a third of it as \'hh), and eight
     // a run its changes of format.
     Writer writer;
     writer.reserve(2 * (document.textUnits() + 8 * document.runCount()) + 4096);
+    if (holdsTextInNoFont(document))
+        writer.expectTextInNoFont();
     document.replay(writer);
     return writer.takeResult();
 }

@@ -14,6 +14,14 @@
 // Lines break after about 200 bytes, at places where readers ignore a break.
 // The document is kept until endDocument(), as the header that lists the
 // fonts and colours comes first.
+// Text in no font (CharFormat::font_name empty) is written without \f, and
+// the header then names no \deff. Where such text follows text in a font,
+// only closing a group makes readers show it in none: \plain gives the
+// default paragraph style's font, which a list's style sheet names. A caller
+// whose document holds text in no font says so first (expectTextInNoFont(),
+// as write() does); the text in a font then goes in groups that close where
+// it ends. Text that comes unannounced in no font after text in a font is
+// written after \plain.
 #pragma once
 
 #include "rtf/sink.h"
@@ -35,6 +43,10 @@ public:
     void lineBreak(const CharFormat &format) override;
     void endParagraph(const ParaFormat &format) override;
     void endDocument(const ParaFormat &last) override;
+
+    // Says, before the first paragraph, that some of the document's text is
+    // in no font.
+    void expectTextInNoFont();
 
     // Makes room for a document of about `bytes` bytes of RTF, so that a
     // large one is not copied as it grows. Optional.

@@ -29,16 +29,6 @@ int WriterTables::fontNumber(std::string_view name, int charset)
     return last_font_;
 }
 
-int WriterTables::unnamedFontNumber()
-{
-    uses_no_font_ = true;
-    if (unnamed_font_ == kNoFont) {
-        unnamed_font_ = static_cast<int>(fonts_.size());
-        fonts_.push_back(FontKey{std::string(), kDefaultCharset});
-    }
-    return unnamed_font_;
-}
-
 int WriterTables::colorNumber(const Color &color)
 {
     if (color.automatic)

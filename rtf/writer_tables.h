@@ -28,10 +28,6 @@ public:
     int fontNumber(const CharFormat &format) { return fontNumber(format.font_name, format.charset); }
     int fontNumber(std::string_view name, int charset);
     bool usesNoFont() const { return uses_no_font_; }
-    // The \f number of a font without a name, added to the table on first
-    // use: text in it is in no font, as readers show text in a font they
-    // cannot name, where \plain would leave the default paragraph style's.
-    int unnamedFontNumber();
 
     // The \cf number of `color`: 0 for automatic, else its place in colors()
     // plus one; a colour met for the first time is added.
@@ -64,7 +60,6 @@ private:
     std::unordered_map<FontKey, int, FontHash, FontEqual> font_numbers_;
     std::unordered_map<std::uint32_t, int> color_numbers_; // key 0xRRGGBB
     int last_font_ = -1;                                   // what fontNumber() gave last, asked for most often
-    int unnamed_font_ = kNoFont;                           // what unnamedFontNumber() gave, once it has
     bool uses_no_font_ = false;                            // fontNumber() gave kNoFont
 };
 

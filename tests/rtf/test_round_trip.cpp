@@ -6,6 +6,7 @@
 #include "format_text.h"
 
 #include "rtf/document.h"
+#include "rtf/list_format.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 
@@ -33,13 +34,21 @@ public:
         rtf::Document document;
         int paragraphs = pick(0, 6);
         for (int p = 0; p <= paragraphs; ++p) {
+            const bool item = chance(25);
+            if (item)
+                addLabel(document);
             int runs = pick(0, 8);
             for (int r = 0; r < runs; ++r)
                 addRun(document);
+            rtf::ParaFormat format = paragraphFormat();
+            if (item) {
+                format.list = list_;
+                format.list_label_tabs = 1;
+            }
             if (p < paragraphs)
-                document.endParagraph(paragraphFormat());
+                document.endParagraph(format);
             else
-                document.endDocument(paragraphFormat());
+                document.endDocument(format);
         }
         return document;
     }
@@ -118,6 +127,14 @@ private:
         }
     }
 
+    // A list item's label: a bullet in a font or in none, and its tab.
+    void addLabel(rtf::Document &document)
+    {
+        const rtf::CharFormat format = charFormat();
+        document.text(u"\u2022", format);
+        document.tab(format);
+    }
+
     void addRun(rtf::Document &document)
     {
         rtf::CharFormat format = charFormat();
@@ -143,7 +160,24 @@ private:
         }
     }
 
+    // A list whose file gave the default paragraph style a font, which a
+    // written file gives in its style sheet: text in no font stays in none.
+    static rtf::ListRef makeList()
+    {
+        rtf::ListLevel level;
+        level.number_style = rtf::kBulletStyle;
+        level.text = u"\u2022";
+        level.font_name = "Symbol";
+        level.charset = 2;
+        rtf::ListDefinition definition;
+        definition.levels.push_back(level);
+        definition.paragraph_font = "Arial";
+        definition.paragraph_charset = 1;
+        return rtf::ListRef(rtf::List{std::make_shared<const rtf::ListDefinition>(std::move(definition))});
+    }
+
     std::mt19937 random_;
+    rtf::ListRef list_ = makeList();
 };
 
 // Where two documents first differ, for the failure message.

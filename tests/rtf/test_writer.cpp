@@ -19,6 +19,7 @@ class TestWriter : public QObject {
 private slots:
     void wholeDocument();
     void emptyDocument();
+    void noFontAndRaisedText_data();
     void noFontAndRaisedText();
     void listLabels_data();
     void listLabels();
@@ -56,12 +57,29 @@ void TestWriter::wholeDocument()
     QVERIFY(writer.takeResult().empty());
 }
 
-// Text in no font names none (and then the header no \\deff): \\plain and a
-// font without a name return to it, as \\plain alone would leave the default
-// paragraph style's font; the formats \\plain resets are given again.
+// Text in no font names none (and then the header no \\deff). Where the
+// document says it holds such text, text in a font goes in a group, whose end
+// returns to none and to the formats before it, also at a paragraph's end;
+// otherwise \\plain returns to none, and the formats it resets are given again.
+void TestWriter::noFontAndRaisedText_data()
+{
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("announced") << true
+                               << u"\\pard\\fs20 a\\u281?{\\f0\\super\\dn4 b}c{\\f0\\super\\dn4 b}\\par\r\n"
+                                  "\\pard c}\r\n"_s;
+    QTest::newRow("unannounced") << false
+                                 << u"\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\fs20 c\\f0\\super\\dn4 b\\par\r\n"
+                                    "\\pard\\plain\\fs20 c}\r\n"_s;
+}
+
 void TestWriter::noFontAndRaisedText()
 {
+    QFETCH(bool, announced);
+    QFETCH(QString, expected);
     rtf::Writer writer;
+    if (announced)
+        writer.expectTextInNoFont();
     rtf::CharFormat none;
     none.size_half_points = 20;
     rtf::CharFormat raised = font("Arial", rtf::kDefaultCharset);
@@ -71,10 +89,12 @@ void TestWriter::noFontAndRaisedText()
     writer.text(u"a\u0119", none);
     writer.text(u"b", raised);
     writer.text(u"c", none);
+    writer.text(u"b", raised);
+    writer.endParagraph(rtf::ParaFormat{});
+    writer.text(u"c", none);
     writer.endDocument(rtf::ParaFormat{});
     QCOMPARE(QString::fromStdString(writer.takeResult()),
-             u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil ;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"
-             "\\pard\\fs20 a\\u281?\\f0\\super\\dn4 b\\plain\\f1\\fs20 c}\r\n"_s);
+             u"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;}\r\n\\uc1\r\n"_s + expected);
 }
 
 // A list paragraph's label goes in {\\pntext}, ending with its last tab,
