@@ -4,6 +4,7 @@
 #include "editor/paragraph_pieces.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -83,7 +84,7 @@ int verticalMove(const EditorLayout &layout, int position, qreal x, qreal distan
     return layout.hitTest(QPointF(x, y), Qt::FuzzyHit);
 }
 
-enum class Move { Character, Word, Line, Page, LineEdge, Delete, DeleteWord };
+enum class Move { Character, Word, Line, Page, LineEdge, DocumentEdge, Delete, DeleteWord };
 
 struct KeyMove {
     QKeySequence::StandardKey key;
@@ -113,6 +114,10 @@ constexpr std::array kMoves{
     KeyMove{QKeySequence::SelectEndOfLine, Move::LineEdge, true, true},
     KeyMove{QKeySequence::MoveToStartOfLine, Move::LineEdge, false, false},
     KeyMove{QKeySequence::SelectStartOfLine, Move::LineEdge, false, true},
+    KeyMove{QKeySequence::MoveToEndOfDocument, Move::DocumentEdge, true, false},
+    KeyMove{QKeySequence::SelectEndOfDocument, Move::DocumentEdge, true, true},
+    KeyMove{QKeySequence::MoveToStartOfDocument, Move::DocumentEdge, false, false},
+    KeyMove{QKeySequence::SelectStartOfDocument, Move::DocumentEdge, false, true},
     KeyMove{QKeySequence::Delete, Move::Delete, true, false},
     KeyMove{QKeySequence::DeleteEndOfWord, Move::DeleteWord, true, false},
     KeyMove{QKeySequence::DeleteStartOfWord, Move::DeleteWord, false, false},
@@ -138,10 +143,17 @@ bool concerns(const QTextCursor &cursor, const QKeyEvent &key)
     const QTextBlock block = cursor.block();
     if (piecewise(block))
         return true;
-    // A move by line or page may land in a long paragraph nearby.
-    if (move->move == Move::Line || move->move == Move::Page)
-        return piecewise(move->forward ? block.next() : block.previous());
-    return false;
+    // A move by line or page may land in a long paragraph nearby, one to
+    // the document's edge in its first or last paragraph.
+    switch (move->move) {
+    case Move::Line:
+    case Move::Page: return piecewise(move->forward ? block.next() : block.previous());
+    case Move::DocumentEdge: {
+        const QTextDocument &document = *cursor.document();
+        return piecewise(move->forward ? document.lastBlock() : document.firstBlock());
+    }
+    default: return false;
+    }
 }
 
 Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page)
@@ -168,6 +180,7 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
     case Move::LineEdge:
         target = layout.hitTest(QPointF(move->forward ? 1e9 : -1e9, caret.center().y()), Qt::FuzzyHit);
         break;
+    case Move::DocumentEdge: target = move->forward ? lastPosition(document) : 0; break;
     case Move::Delete:
     case Move::DeleteWord:
         // In an edit block a cursor does not ask Qt's layout of the whole
@@ -183,8 +196,20 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
         cursor.endEditBlock();
         return Outcome::Edited;
     }
-    cursor.setPosition(std::max(target, 0), move->select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    place(cursor, std::max(target, 0), move->select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return Outcome::Moved;
+}
+
+void place(QTextCursor &cursor, int position, QTextCursor::MoveMode mode)
+{
+    QTextDocument &document = *cursor.document();
+    const QSignalBlocker quiet(document);
+    // With undo off, the end of any edit block marks the document modified.
+    const bool modified = document.isModified();
+    cursor.beginEditBlock();
+    cursor.setPosition(position, mode);
+    cursor.endEditBlock();
+    document.setModified(modified);
 }
 
 TextWindow windowAround(const QTextDocument &document, int position)

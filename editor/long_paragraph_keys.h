@@ -42,6 +42,14 @@ struct TextWindow {
 inline constexpr int kWindowReach = 512;
 TextWindow windowAround(const QTextDocument &document, int position);
 
+// Places `cursor` at `position` (with KeepAnchor, keeping its anchor)
+// without what QTextCursor::setPosition does outside an edit block: ask
+// Qt's layout of the whole paragraph for the caret's column, which after
+// each edit itemizes all of the paragraph's text again (seconds in 200
+// million characters). The edit block it opens for that changes nothing:
+// no signal of the document tells of it and its modified flag stays.
+void place(QTextCursor &cursor, int position, QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+
 // The word at `position` (letters, digits and marks), or the run of other
 // characters there, as a double click selects it.
 std::pair<int, int> wordAt(const QTextDocument &document, int position);

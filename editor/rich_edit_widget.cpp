@@ -9,12 +9,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -119,7 +121,7 @@ RichEditWidget::~RichEditWidget() { stopOwnBlink(); }
 // move or an edit shows it at once.
 void RichEditWidget::followBlink()
 {
-    if (!hasFocus() || !caretInPieces()) {
+    if (!hasFocus() || held_.isNull()) {
         stopOwnBlink();
         return;
     }
@@ -143,16 +145,21 @@ void RichEditWidget::stopOwnBlink()
     QGuiApplication::styleHints()->setCursorFlashTime(std::exchange(flash_time_, -1));
 }
 
+// The selection held shows or hides with the focus (see paintEvent()).
 void RichEditWidget::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
     followBlink();
+    if (!held_.isNull())
+        viewport()->update();
 }
 
 void RichEditWidget::focusOutEvent(QFocusEvent *event)
 {
     stopOwnBlink();
     QTextEdit::focusOutEvent(event);
+    if (!held_.isNull())
+        viewport()->update();
 }
 
 // QTextEdit's text control asks for the caret to be shown and repainted at
@@ -162,6 +169,7 @@ void RichEditWidget::followTextControl()
 {
     for (QObject *child : children()) {
         if (child->inherits("QWidgetTextControl")) {
+            control_ = child;
             connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(revealCaret()));
             connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintCaret()));
         }
@@ -173,11 +181,115 @@ EditorLayout *RichEditWidget::editorLayout() const
     return qobject_cast<EditorLayout *>(document()->documentLayout());
 }
 
-bool RichEditWidget::caretInPieces() const { return editorLayout() && ParagraphPieces::needed(textCursor().block()); }
+bool RichEditWidget::caretInPieces() const { return inPieces(textCursor().position()); }
+
+bool RichEditWidget::inPieces(int position) const
+{
+    return editorLayout() && ParagraphPieces::needed(document()->findBlock(position));
+}
+
+bool RichEditWidget::wantsHolding(const QTextCursor &cursor) const
+{
+    return !cursor.isNull() && cursor.document() == document()
+           && (inPieces(cursor.position()) || inPieces(cursor.anchor()));
+}
+
+QTextCursor RichEditWidget::textCursor() const { return held_.isNull() ? QTextEdit::textCursor() : held_; }
+
+void RichEditWidget::setTextCursor(const QTextCursor &cursor)
+{
+    if (!wantsHolding(cursor)) {
+        const bool was_held = !held_.isNull();
+        held_ = QTextCursor();
+        QTextEdit::setTextCursor(cursor);
+        if (was_held)
+            viewport()->update();
+        return;
+    }
+    const QTextCursor before = textCursor();
+    const int position = before.position();
+    const int anchor = before.anchor();
+    parkControl();
+    held_ = cursor;
+    announce(position, anchor);
+    revealCaret();
+}
+
+// Takes the caret from Qt's control wherever it is, for an edit the editor
+// makes itself; settle() gives it back after the edit where it is no longer
+// in pieces.
+void RichEditWidget::keepCaret()
+{
+    if (!held_.isNull())
+        return;
+    held_ = QTextEdit::textCursor();
+    parkControl();
+}
+
+// Qt's control takes a null cursor silently: it would otherwise scroll to
+// and repaint what it takes for the caret's place.
+void RichEditWidget::parkControl()
+{
+    if (QTextEdit::textCursor().isNull())
+        return;
+    const QSignalBlocker quiet(control_.data());
+    QTextEdit::setTextCursor(QTextCursor());
+}
+
+void RichEditWidget::handOver()
+{
+    if (held_.isNull())
+        return;
+    QTextEdit::setTextCursor(std::exchange(held_, QTextCursor()));
+    viewport()->update();
+}
+
+// Who holds the caret follows where it is now.
+void RichEditWidget::settle()
+{
+    if (held_.isNull() ? wantsHolding(QTextEdit::textCursor()) : !wantsHolding(held_))
+        setTextCursor(textCursor());
+}
+
+void RichEditWidget::leaveToQt(const std::function<void()> &work)
+{
+    handOver();
+    work();
+    settle();
+}
+
+// What Qt's control would tell and repaint for the caret held, which was
+// at `position` with the selection from `anchor`.
+void RichEditWidget::announce(int position, int anchor)
+{
+    const QTextCursor &now = held_;
+    const bool had_selection = position != anchor;
+    if (had_selection || now.hasSelection()) {
+        viewport()->update();
+    } else {
+        repaintCaret(position);
+        repaintCaret(now.position());
+    }
+    if (position != now.position())
+        emit cursorPositionChanged();
+    if (std::min(position, anchor) != now.selectionStart() || std::max(position, anchor) != now.selectionEnd())
+        emit selectionChanged();
+    if (had_selection != now.hasSelection())
+        emit copyAvailable(now.hasSelection());
+    updateMicroFocus();
+}
+
+void RichEditWidget::ensureCursorVisible()
+{
+    if (held_.isNull())
+        QTextEdit::ensureCursorVisible();
+    else
+        revealCaret();
+}
 
 void RichEditWidget::revealCaret()
 {
-    if (!caretInPieces())
+    if (held_.isNull())
         return;
     EditorLayout &layout = *editorLayout();
     layout.reportSizeNow();
@@ -194,27 +306,102 @@ void RichEditWidget::revealCaret()
 
 void RichEditWidget::repaintCaret()
 {
+    if (!held_.isNull())
+        repaintCaret(held_.position());
+}
+
+void RichEditWidget::repaintCaret(int position)
+{
     // What a file's loading appends comes after the caret and never moves
     // it; placing the caret would lay out each appended piece.
-    if (!caretInPieces() || DocumentLoader::isLoading(*document()))
+    if (!editorLayout() || DocumentLoader::isLoading(*document()))
         return;
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect caret = editorLayout()->caretRect(textCursor().position()).toAlignedRect();
+    const QRect caret = editorLayout()->caretRect(position).toAlignedRect();
     viewport()->update(caret.translated(-scrolled).adjusted(-2, 0, 2, 0));
+}
+
+// The position under `point` of the viewport, from the pieces where it is
+// in them: QTextEdit::cursorForPosition() places a QTextCursor there, which
+// asks Qt's layout of the whole paragraph for the caret's column.
+int RichEditWidget::positionAt(QPointF point) const
+{
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return std::max(editorLayout()->hitTest(point + scrolled, Qt::FuzzyHit), 0);
+}
+
+// The left button selects in a paragraph laid out in pieces, or from the
+// caret the editor holds, itself: a press places the caret (with Shift,
+// extends the selection), a drag extends the selection and a press soon
+// after a double click selects the paragraph. A press in the selection, which
+// may start dragging it, and every other button are Qt's.
+void RichEditWidget::mousePressEvent(QMouseEvent *event)
+{
+    const int at = editorLayout() ? positionAt(event->position()) : -1;
+    const QTextCursor caret = textCursor();
+    const bool in_selection = caret.hasSelection() && at >= caret.selectionStart() && at < caret.selectionEnd();
+    const bool own = at >= 0 && event->button() == Qt::LeftButton && !(event->modifiers() & ~Qt::ShiftModifier)
+                     && (!held_.isNull() || inPieces(at)) && !in_selection;
+    const bool third = double_clicked_.isValid()
+                       && double_clicked_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    double_clicked_.invalidate();
+    if (!own && !(third && inPieces(at)))
+        return leaveToQt([&] { QTextEdit::mousePressEvent(event); });
+    QTextCursor cursor = caret;
+    if (third) {
+        const QTextBlock paragraph = document()->findBlock(at);
+        long_paragraph::place(cursor, paragraph.position());
+        long_paragraph::place(cursor, paragraph.position() + paragraph.length() - 1, QTextCursor::KeepAnchor);
+    } else {
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        long_paragraph::place(cursor, at, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        selecting_ = true;
+    }
+    goal_x_ = -1;
+    setTextCursor(cursor);
+    event->accept();
+}
+
+void RichEditWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!selecting_) {
+        // Moves with no button pressed only change the mouse pointer's shape.
+        if (event->buttons() == Qt::NoButton)
+            return QTextEdit::mouseMoveEvent(event);
+        return leaveToQt([&] { QTextEdit::mouseMoveEvent(event); });
+    }
+    QTextCursor cursor = textCursor();
+    long_paragraph::place(cursor, positionAt(event->position()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    event->accept();
+}
+
+// A selection made here goes to the X11 primary selection, as Qt's would.
+void RichEditWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || (!selecting_ && held_.isNull()))
+        return leaveToQt([&] { QTextEdit::mouseReleaseEvent(event); });
+    selecting_ = false;
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    if (textCursor().hasSelection() && clipboard.supportsSelection())
+        clipboard.setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    event->accept();
 }
 
 // A double click in a paragraph laid out in pieces selects the word there
 // without Qt's layout of the whole paragraph.
 void RichEditWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QTextCursor at = cursorForPosition(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !editorLayout() || !ParagraphPieces::needed(at.block()))
-        return QTextEdit::mouseDoubleClickEvent(event);
-    const auto [from, to] = long_paragraph::wordAt(*document(), at.position());
+    const int at = editorLayout() ? positionAt(event->position()) : -1;
+    if (event->button() != Qt::LeftButton || at < 0 || !inPieces(at))
+        return leaveToQt([&] { QTextEdit::mouseDoubleClickEvent(event); });
+    const auto [from, to] = long_paragraph::wordAt(*document(), at);
     QTextCursor word = textCursor();
-    word.setPosition(from);
-    word.setPosition(to, QTextCursor::KeepAnchor);
+    long_paragraph::place(word, from);
+    long_paragraph::place(word, to, QTextCursor::KeepAnchor);
     setTextCursor(word);
+    selecting_ = false;
+    double_clicked_.start();
     event->accept();
 }
 
@@ -225,6 +412,8 @@ void RichEditWidget::showDocument(QTextDocument *document)
     // takes its place, and any loading into it stops.
     QTextDocument *shown = this->document();
     const bool handed = shown != document && shown->parent() == this;
+    held_ = QTextCursor();
+    selecting_ = false;
     installLayout(*document);
     setDocument(document);
     if (handed)
@@ -255,20 +444,15 @@ void RichEditWidget::installLayout(QTextDocument &document)
 // exactly as if nothing were selected, each character in its own colours.
 // (QTextEdit would draw it in the palette's inactive selection colours,
 // which override the text's own.) No caret shows without the focus either.
+//
+// The caret and the selection the editor holds it draws itself, as Qt's
+// control would: the selection in the highlight colours while the editor
+// seems focused, the caret while it has the focus, in the half of the
+// editor's own blink that shows it (see followBlink()).
 void RichEditWidget::paintEvent(QPaintEvent *event)
 {
-    if (seemsFocused() || !textCursor().hasSelection()) {
-        // The half of the editor's own blink without a caret (see
-        // followBlink()) draws it with no width.
-        EditorLayout *layout = caret_off_ ? editorLayout() : nullptr;
-        const int caret_width = layout ? layout->cursorWidth() : 0;
-        if (layout)
-            layout->setCursorWidth(0);
-        QTextEdit::paintEvent(event);
-        if (layout)
-            layout->setCursorWidth(caret_width);
-        return;
-    }
+    if (held_.isNull() && (seemsFocused() || !textCursor().hasSelection()))
+        return QTextEdit::paintEvent(event);
     QPainter painter(viewport());
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-scrolled);
@@ -276,6 +460,19 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
     context.palette = palette();
     context.clip = QRectF(event->rect().translated(scrolled));
     painter.setClipRect(context.clip);
+    if (!held_.isNull() && seemsFocused()) {
+        for (const ExtraSelection &extra : extraSelections())
+            context.selections.append({extra.cursor, extra.format});
+        if (held_.hasSelection()) {
+            QTextCharFormat highlight;
+            highlight.setBackground(context.palette.brush(QPalette::Active, QPalette::Highlight));
+            highlight.setForeground(context.palette.brush(QPalette::Active, QPalette::HighlightedText));
+            context.selections.append({held_, highlight});
+        }
+        const bool shows_caret = textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable);
+        if (hasFocus() && shows_caret && !caret_off_)
+            context.cursorPosition = held_.position();
+    }
     document()->documentLayout()->draw(&painter, context);
 }
 
@@ -285,7 +482,12 @@ void RichEditWidget::paintEvent(QPaintEvent *event)
 void RichEditWidget::contextMenuEvent(QContextMenuEvent *event)
 {
     DocumentLoader::finish(*document());
-    QTextEdit::contextMenuEvent(event);
+    leaveToQt([&] { QTextEdit::contextMenuEvent(event); });
+}
+
+void RichEditWidget::dropEvent(QDropEvent *event)
+{
+    leaveToQt([&] { QTextEdit::dropEvent(event); });
 }
 
 bool RichEditWidget::seemsFocused() const
@@ -330,7 +532,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (inserts && !modified && !isReadOnly() && caretInPieces()) {
+    if (inserts && !modified && !isReadOnly() && !held_.isNull()) {
         const bool paragraph_break = line_break && !(event->modifiers() & Qt::ShiftModifier);
         const QString text = line_break ? QString(QChar::LineSeparator) : typed;
         editInPieces([&](QTextCursor &cursor) { paragraph_break ? cursor.insertBlock() : cursor.insertText(text); });
@@ -342,28 +544,104 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (editorLayout() && long_paragraph::concerns(textCursor(), *event)) {
+    if (editorLayout() && (!held_.isNull() || long_paragraph::concerns(textCursor(), *event))) {
         QTextCursor cursor = textCursor();
         const long_paragraph::Outcome outcome =
             long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height());
         if (outcome != long_paragraph::Outcome::Ignored) {
-            // After a deletion the editor's cursor has moved with the text.
+            // After a deletion the caret has moved with the text.
             if (outcome == long_paragraph::Outcome::Moved)
                 setTextCursor(cursor);
+            settle();
             revealCaret();
             event->accept();
             return;
         }
     }
     goal_x_ = -1;
-    QTextEdit::keyPressEvent(event);
+    if (!held_.isNull() && commandOnHeld(*event)) {
+        event->accept();
+        return;
+    }
+    // A modifier pressed on its own changes nothing Qt's control keeps.
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt
+        || event->key() == Qt::Key_AltGr || event->key() == Qt::Key_Meta)
+        return QTextEdit::keyPressEvent(event);
+    leaveToQt([&] { QTextEdit::keyPressEvent(event); });
+}
+
+// The clipboard's and undo's keys on the caret the editor holds.
+bool RichEditWidget::commandOnHeld(const QKeyEvent &event)
+{
+    const std::pair<QKeySequence::StandardKey, void (RichEditWidget::*)()> commands[] = {
+        {QKeySequence::Undo, &RichEditWidget::undo},   {QKeySequence::Redo, &RichEditWidget::redo},
+        {QKeySequence::Cut, &RichEditWidget::cut},     {QKeySequence::Copy, &RichEditWidget::copy},
+        {QKeySequence::Paste, &RichEditWidget::paste}, {QKeySequence::SelectAll, &RichEditWidget::selectAll},
+    };
+    for (const auto &[key, command] : commands) {
+        if (event.matches(key)) {
+            (this->*command)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void RichEditWidget::undo() { undoOrRedo(true); }
+void RichEditWidget::redo() { undoOrRedo(false); }
+
+// In an edit block, so that the cursor that QTextDocument places where the
+// step was undone does not ask Qt's layout of the whole paragraph for its
+// column.
+void RichEditWidget::undoOrRedo(bool undo)
+{
+    DocumentLoader::finish(*document());
+    if (isReadOnly() || !(undo ? document()->isUndoAvailable() : document()->isRedoAvailable()))
+        return;
+    keepCaret();
+    QTextCursor cursor = held_;
+    QTextCursor block(document());
+    block.beginEditBlock();
+    undo ? document()->undo(&cursor) : document()->redo(&cursor);
+    block.endEditBlock();
+    goal_x_ = -1;
+    setTextCursor(cursor);
+}
+
+void RichEditWidget::cut()
+{
+    if (isReadOnly() || !textCursor().hasSelection())
+        return;
+    copy();
+    editInPieces([](QTextCursor &cursor) { cursor.removeSelectedText(); });
+}
+
+void RichEditWidget::copy()
+{
+    if (textCursor().hasSelection())
+        QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+}
+
+void RichEditWidget::paste()
+{
+    const QMimeData *source = QGuiApplication::clipboard()->mimeData();
+    if (!isReadOnly() && source && canInsertFromMimeData(source))
+        insertFromMimeData(source);
+}
+
+void RichEditWidget::selectAll()
+{
+    DocumentLoader::finish(*document());
+    QTextCursor all(document());
+    long_paragraph::place(all, document()->characterCount() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(all);
 }
 
 // Backspace deletes in a long paragraph, or at the start of a paragraph
 // joins it to a long one above.
 bool RichEditWidget::backspaceInPieces() const
 {
-    if (caretInPieces())
+    if (!held_.isNull())
         return true;
     const QTextCursor cursor = textCursor();
     const QTextBlock above = cursor.block().previous();
@@ -376,13 +654,19 @@ bool RichEditWidget::backspaceInPieces() const
 // the whole paragraph for the caret's column after the edit, itemizing all
 // of its text again (seconds in 200 million characters). Qt's text control
 // is not told either, which would ask the same for the caret's rectangle.
+// The caret the editor holds moves with the edit.
 void RichEditWidget::editInPieces(const std::function<void(QTextCursor &)> &edit)
 {
-    QTextCursor cursor = textCursor();
+    keepCaret();
+    const int position = held_.position();
+    const int anchor = held_.anchor();
+    QTextCursor cursor = held_;
     cursor.beginEditBlock();
     edit(cursor);
     cursor.endEditBlock();
     goal_x_ = -1;
+    announce(position, anchor);
+    settle();
     revealCaret();
 }
 
@@ -398,12 +682,19 @@ QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const { re
 
 QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
-    if (!caretInPieces())
+    if (held_.isNull())
         return QTextEdit::inputMethodQuery(query, argument);
-    const QTextCursor cursor = textCursor();
+    const QTextCursor &cursor = held_;
     switch (query) {
     case Qt::ImCursorRectangle: return caretOnScreen(cursor.position());
     case Qt::ImAnchorRectangle: return caretOnScreen(cursor.anchor());
+    // Only a selection that fits the window around the caret: the query
+    // comes at each move, and a long selection's text would be copied each
+    // time.
+    case Qt::ImCurrentSelection:
+        return cursor.selectionEnd() - cursor.selectionStart() <= 2 * long_paragraph::kWindowReach
+                   ? cursor.selectedText()
+                   : QString();
     case Qt::ImSurroundingText:
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition:
@@ -422,15 +713,25 @@ QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant a
     }
 }
 
+// Text an input method commits with nothing composed goes in as typed text
+// does; composing is Qt's control's.
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
 {
     DocumentLoader::finish(*document());
-    if (!event->commitString().isEmpty() && room() < insertedLength(event->commitString())) {
+    const QString &commit = event->commitString();
+    if (!commit.isEmpty() && room() < insertedLength(commit)) {
         QApplication::beep();
         event->accept();
         return;
     }
-    QTextEdit::inputMethodEvent(event);
+    const bool plain_commit = event->preeditString().isEmpty() && event->attributes().isEmpty()
+                              && event->replacementLength() == 0 && !commit.isEmpty();
+    if (plain_commit && !held_.isNull() && !isReadOnly()) {
+        editInPieces([&](QTextCursor &cursor) { cursor.insertText(commit); });
+        event->accept();
+        return;
+    }
+    leaveToQt([&] { QTextEdit::inputMethodEvent(event); });
 }
 
 QMimeData *RichEditWidget::createMimeDataFromSelection() const
@@ -475,8 +776,7 @@ void RichEditWidget::insertRtf(QTextDocument &pasted)
         part.setPosition(end, QTextCursor::KeepAnchor);
     }
     if (part.hasSelection())
-        textCursor().insertFragment(part.selection());
-    ensureCursorVisible();
+        editInPieces([&](QTextCursor &cursor) { cursor.insertFragment(part.selection()); });
 }
 
 void RichEditWidget::insertPlainText(const QString &text)
@@ -486,6 +786,5 @@ void RichEditWidget::insertPlainText(const QString &text)
     if (fitting.size() < text.size())
         QApplication::beep();
     if (!fitting.isEmpty())
-        textCursor().insertText(fitting);
-    ensureCursorVisible();
+        editInPieces([&](QTextCursor &cursor) { cursor.insertText(fitting); });
 }

@@ -3,8 +3,23 @@
 // RTF and plain text and pastes RTF or else plain text (see
 // rich_text_clipboard.h), and shows every document through an EditorLayout,
 // which keeps editing and jumping around large documents fast.
+//
+// While the caret or the selection's anchor is in a paragraph laid out in
+// pieces, the editor keeps the caret itself and draws it and the selection
+// from the pieces: Qt's text control, handed a cursor there, asks its
+// layout of the whole paragraph for the caret's rectangle, which after each
+// edit itemizes all of the paragraph's text again (seconds in 200 million
+// characters). Qt's control then holds a null cursor, and gets the caret
+// back only for what the editor leaves to it (keys other than moves, edits
+// and the clipboard's commands, input method composition, other mouse
+// buttons, the context menu, drops). The caret and clipboard functions below
+// hide QTextEdit's of the same names, which know only the control's cursor:
+// call them on a RichEditWidget.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -12,7 +27,6 @@
 #include <limits>
 
 class EditorLayout;
-class QTextCursor;
 class QTextDocument;
 
 class RichEditWidget : public QTextEdit {
@@ -34,6 +48,19 @@ public:
     // move, any input method's text, paste, drop or context menu acts on it.
     void showDocument(QTextDocument *document);
 
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+    void ensureCursorVisible();
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    // Selects all of the text without Qt's cursor moving through it, which
+    // would read a long last paragraph's text to find its direction and lay
+    // it out whole.
+    void selectAll();
+
     // In a paragraph laid out in pieces the caret's rectangle comes from the
     // pieces and the text around the caret is a window of the paragraph:
     // Qt's text control would answer from its layout of the whole paragraph
@@ -47,8 +74,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -60,22 +91,41 @@ private slots:
     void repaintCaret();
 
 private:
+    void repaintCaret(int position);
+
+private:
     void installLayout(QTextDocument &document);
     // Whether the user sees the keyboard focus in the editor.
     bool seemsFocused() const;
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool caretInPieces() const;
+    bool inPieces(int position) const;
+    bool wantsHolding(const QTextCursor &cursor) const;
+    void keepCaret();
+    void parkControl();
+    void handOver();
+    void settle();
+    void leaveToQt(const std::function<void()> &work);
+    void announce(int position, int anchor);
+    void paintHeld(QPaintEvent *event);
+    bool commandOnHeld(const QKeyEvent &event);
+    int positionAt(QPointF point) const;
     void followBlink();
     void stopOwnBlink();
     QRectF caretOnScreen(int position) const;
     bool backspaceInPieces() const;
     void editInPieces(const std::function<void(QTextCursor &)> &edit);
+    void undoOrRedo(bool undo);
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
     void insertPlainText(const QString &text);
 
+    QTextCursor held_;                            // the caret while the editor keeps it; else null
+    QPointer<QObject> control_;                   // Qt's text control
+    bool selecting_ = false;                      // between a press of the left button in held text and its release
+    QElapsedTimer double_clicked_;                // since the last double click in held text, for a third click
     int limit_ = std::numeric_limits<int>::max(); // no limit until setTextLimit
     qreal goal_x_ = -1;                           // the caret's column over moves by line in pieces
     QTimer blink_;                                // the editor's own blink of a caret in pieces
