@@ -11,8 +11,10 @@
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -162,6 +164,11 @@ private slots:
     void answersInputMethods();
     void blinksTheCaretItself();
     void caretStaysInView();
+    void heldCaretActsAsQtsWould();
+    void mouseSelectsInPieces();
+    void selectAllCopyCutAndUndo();
+    void keysLeftToQtGetTheCaret();
+    void selectionHiddenWhenUnfocused();
 };
 
 void TestLongParagraphs::positionsRoundTrip()
@@ -530,6 +537,207 @@ void TestLongParagraphs::directionFollowsEdits()
         QVERIFY(ParagraphPieces::needed(block));
         QVERIFY2(ParagraphPieces::of(block).direction(block) == block.textDirection(), what);
     }
+}
+
+namespace {
+
+// An editor showing a short paragraph, `middle` and another short one.
+struct ShownEditor {
+    RichEditWidget editor;
+    EditorLayout *layout;
+    int start; // of `middle`
+
+    explicit ShownEditor(const QString &middle)
+    {
+        editor.resize(320, 200);
+        editor.show();
+        editor.setFocus();
+        editor.setPlainText(u"krótki\n"_qs + middle + u"\nkoniec"_qs);
+        layout = qobject_cast<EditorLayout *>(editor.document()->documentLayout());
+        start = editor.document()->findBlockByNumber(1).position();
+    }
+    void place(int position)
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(position);
+        editor.setTextCursor(cursor);
+    }
+    // Where the caret at `position` is drawn in the viewport.
+    QPoint pointAt(int position) const
+    {
+        const QPointF scrolled(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
+        return (layout->caretRect(position).center() - scrolled).toPoint();
+    }
+    int position() const { return editor.textCursor().position(); }
+    int anchor() const { return editor.textCursor().anchor(); }
+    QString paragraph() const { return editor.document()->findBlockByNumber(1).text(); }
+};
+
+} // namespace
+
+// Typing, Backspace, input method text, undo and redo in a long paragraph,
+// where the editor keeps the caret itself, leave the text, the caret and
+// the selection where Qt leaves them in a short paragraph.
+void TestLongParagraphs::heldCaretActsAsQtsWould()
+{
+    const std::vector<std::pair<const char *, std::function<void(RichEditWidget &)>>> steps{
+        {"typed", [](RichEditWidget &e) { QTest::keyClicks(&e, u"Ab c"_qs); }},
+        {"backspace", [](RichEditWidget &e) { typeKey(&e, Qt::Key_Backspace); }},
+        {"selected back and typed over",
+         [](RichEditWidget &e) {
+             typeKey(&e, Qt::Key_Left, Qt::ShiftModifier);
+             typeKey(&e, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClicks(&e, u"x"_qs);
+         }},
+        {"input method text",
+         [](RichEditWidget &e) {
+             QInputMethodEvent commit;
+             commit.setCommitString(u"żó"_qs);
+             QCoreApplication::sendEvent(&e, &commit);
+         }},
+        {"undone", [](RichEditWidget &e) { e.undo(); }},
+        {"undone by key", [](RichEditWidget &e) { typeKey(&e, Qt::Key_Z, Qt::ControlModifier); }},
+        {"redone", [](RichEditWidget &e) { e.redo(); }},
+        {"all undone",
+         [](RichEditWidget &e) {
+             while (e.document()->isUndoAvailable())
+                 e.undo();
+         }},
+    };
+    const QString paragraph = words(200);
+    ShownEditor shortOne(paragraph.left(13));
+    ShownEditor longOne(paragraph);
+    QVERIFY(!ParagraphPieces::needed(shortOne.editor.document()->findBlockByNumber(1)));
+    QVERIFY(ParagraphPieces::needed(longOne.editor.document()->findBlockByNumber(1)));
+    shortOne.place(shortOne.start + 7);
+    longOne.place(longOne.start + 7);
+    for (const auto &[what, step] : steps) {
+        step(shortOne.editor);
+        step(longOne.editor);
+        QVERIFY2(longOne.paragraph() == shortOne.paragraph() + paragraph.mid(13), what);
+        QVERIFY2(longOne.position() - longOne.start == shortOne.position() - shortOne.start, what);
+        QVERIFY2(longOne.anchor() - longOne.start == shortOne.anchor() - shortOne.start, what);
+    }
+    QVERIFY(!longOne.editor.document()->isModified());
+}
+
+// A click, a drag, Shift+click, a double and a third click in a long
+// paragraph place the caret and select from the pieces.
+void TestLongParagraphs::mouseSelectsInPieces()
+{
+    ShownEditor shown(words(200));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.editor));
+    QWidget *viewport = shown.editor.viewport();
+    const int start = shown.start;
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 10));
+    QCOMPARE(shown.position(), start + 10);
+    QCOMPARE(shown.anchor(), start + 10);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, shown.pointAt(start + 12));
+    QMouseEvent drag(QEvent::MouseMove, shown.pointAt(start + 40), viewport->mapToGlobal(shown.pointAt(start + 40)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, shown.pointAt(start + 40));
+    QCOMPARE(shown.anchor(), start + 12);
+    QCOMPARE(shown.position(), start + 40);
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, shown.pointAt(start + 60));
+    QCOMPARE(shown.anchor(), start + 12);
+    QCOMPARE(shown.position(), start + 60);
+
+    // Away from the last double click, then on a word and once more there.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2), 1000);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2));
+    QCOMPARE(shown.editor.textCursor().selectedText(), u"wyraz0"_qs);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2));
+    QCOMPARE(shown.editor.textCursor().selectionStart(), start);
+    QCOMPARE(shown.editor.textCursor().selectionEnd(), start + shown.paragraph().size());
+
+    // A click in a short paragraph is Qt's, which then has the caret.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(2), 1000);
+    QCOMPARE(shown.position(), 2);
+    QCOMPARE(static_cast<QTextEdit &>(shown.editor).textCursor().position(), 2);
+}
+
+// Select All takes in a long last paragraph whole, and so do Copy, Cut and
+// the undo that brings the text back; Ctrl+Home and Ctrl+End go to the
+// document's edges in long paragraphs.
+void TestLongParagraphs::selectAllCopyCutAndUndo()
+{
+    RichEditWidget editor;
+    editor.resize(320, 200);
+    editor.show();
+    const QString text = u"krótki\n"_qs + words(300);
+    editor.setPlainText(text);
+    const int end = editor.document()->characterCount() - 1;
+    typeKey(&editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(editor.textCursor().position(), end);
+    typeKey(&editor, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor.textCursor().selectionStart(), 0);
+    QCOMPARE(editor.textCursor().selectionEnd(), end);
+
+    editor.setTextCursor(QTextCursor(editor.document()));
+    editor.selectAll();
+    QCOMPARE(editor.textCursor().selectionStart(), 0);
+    QCOMPARE(editor.textCursor().selectionEnd(), end);
+    QVERIFY(!editor.document()->isModified());
+    editor.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    editor.cut();
+    QCOMPARE(editor.toPlainText(), QString());
+    editor.paste();
+    QCOMPARE(editor.toPlainText(), text);
+    QCOMPARE(editor.textCursor().position(), end);
+    editor.undo();
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), text);
+}
+
+// Keys the editor leaves to Qt's control act where the caret the editor
+// keeps is: a letter typed with AltGr as Ctrl+Alt goes in there.
+void TestLongParagraphs::keysLeftToQtGetTheCaret()
+{
+    ShownEditor shown(words(200));
+    shown.place(shown.start + 14);
+    const QString before = shown.paragraph();
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, u"ż"_qs);
+    QCoreApplication::sendEvent(&shown.editor, &altGr);
+    QCOMPARE(shown.paragraph(), before.left(14) + u"ż"_qs + before.mid(14));
+    QCOMPARE(shown.position(), shown.start + 15);
+    typeKey(&shown.editor, Qt::Key_Right);
+    QCOMPARE(shown.position(), shown.start + 16);
+}
+
+// A selection in a long paragraph shows while the editor has the focus and
+// is hidden without it, the text drawn as if nothing were selected.
+void TestLongParagraphs::selectionHiddenWhenUnfocused()
+{
+    QWidget window;
+    auto *editor = new RichEditWidget;
+    auto *other = new QLineEdit;
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(editor);
+    column->addWidget(other);
+    window.resize(320, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    editor->setPlainText(words(400));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage plain = editor->viewport()->grab().toImage();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(90, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    QCOMPARE(editor->viewport()->grab().toImage(), plain);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QVERIFY(editor->viewport()->grab().toImage() != plain);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(editor->viewport()->grab().toImage(), plain);
 }
 
 QTEST_MAIN(TestLongParagraphs)
