@@ -250,6 +250,7 @@ void TextIndex::onContentsChange(int position, int removed, int added)
         return;
     }
     length_ += edit.inserted.size() - edit.removed;
+    longest_ = std::max(longest_, length_);
     if (length_ != static_cast<size_t>(textLength(document))) {
         markStale();
         return;
@@ -260,35 +261,40 @@ void TextIndex::onContentsChange(int position, int removed, int added)
 }
 
 // Patches the edits noted into the text in their order. The text after a
-// gap as wide as all they insert sits at the end of the string; the gap
-// moves to each edit, swallows what it removes and takes in what it
-// inserts, and closes at the end.
+// gap sits at the end of the string; the gap moves to each edit, swallows
+// what it removes and takes in what it inserts, and closes at the end. It
+// starts as wide as the text grows at most through the edits, so that it is
+// never too narrow, and an empty gap moves nothing: typing that only
+// inserts moves the text once, to the first edit, and closes with nothing
+// left to move.
 void TextIndex::patch()
 {
     if (edits_.empty())
         return;
     const size_t length = text_.size();
-    text_.resize(length + inserted_);
+    text_.resize(std::max(length, longest_));
     char16_t *const units = text_.data();
     size_t gap = length;         // where the gap starts
     size_t after = text_.size(); // where the text after it starts
+    const auto moveGap = [&](size_t to) {
+        if (gap != after && to < gap)
+            std::memmove(units + after - (gap - to), units + to, (gap - to) * sizeof(char16_t));
+        else if (gap != after)
+            std::memmove(units + gap, units + after, (to - gap) * sizeof(char16_t));
+        after = after + to - gap;
+        gap = to;
+    };
     for (const Edit &edit : edits_) {
-        if (edit.at < gap) {
-            std::memmove(units + after - (gap - edit.at), units + edit.at, (gap - edit.at) * sizeof(char16_t));
-            after -= gap - edit.at;
-        } else {
-            std::memmove(units + gap, units + after, (edit.at - gap) * sizeof(char16_t));
-            after += edit.at - gap;
-        }
-        gap = edit.at;
+        moveGap(edit.at);
         after += edit.removed;
         std::copy(edit.inserted.begin(), edit.inserted.end(), units + gap);
         gap += edit.inserted.size();
     }
-    std::memmove(units + gap, units + after, (text_.size() - after) * sizeof(char16_t));
-    text_.resize(gap + text_.size() - after);
+    moveGap(gap + text_.size() - after);
+    text_.resize(gap);
     edits_.clear();
     inserted_ = 0;
+    longest_ = gap;
 }
 
 void TextIndex::markStale()
@@ -310,6 +316,7 @@ void TextIndex::rebuild()
         appendRange(document, 0, documentEnd(document), text_);
     }
     length_ = text_.size();
+    longest_ = length_;
     paragraphs_ = document.blockCount();
     in_step_ = true;
 }

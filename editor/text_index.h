@@ -83,6 +83,7 @@ private:
     std::vector<Edit> edits_;  // the edits not yet patched into `text_`
     std::size_t length_ = 0;   // the text's length after them
     std::size_t inserted_ = 0; // the units they insert, in all
+    std::size_t longest_ = 0;  // the longest the text is after any of them
     bool in_step_ = false;     // false: `text_` is stale and rebuilt on next use
     int paragraphs_ = 0;       // the document's block count after them
 };
