@@ -213,6 +213,8 @@ void RichEditWidget::setTextCursor(const QTextCursor &cursor)
     held_ = cursor;
     announce(position, anchor);
     revealCaret();
+    // Also after the caret went to Qt's control and back where it was.
+    followBlink();
 }
 
 // Takes the caret from Qt's control wherever it is, for an edit the editor
@@ -251,11 +253,15 @@ void RichEditWidget::settle()
         setTextCursor(textCursor());
 }
 
+// What Qt's control does may end in an edit of ours, which takes the caret
+// back from it (see editInPieces()), and then scroll to where it takes a null
+// cursor to be: the top.
 void RichEditWidget::leaveToQt(const std::function<void()> &work)
 {
     handOver();
     work();
     settle();
+    revealCaret();
 }
 
 // What Qt's control would tell and repaint for the caret held, which was

@@ -3,6 +3,7 @@
 // character counts).
 #include "vcl/rich_edit.h"
 
+#include "editor/long_paragraph_keys.h"
 #include "editor/rich_edit_widget.h"
 #include "editor/text_index.h"
 
@@ -30,7 +31,7 @@ int TRichEdit::SelLength() const
 void TRichEdit::SetSelStart(int position)
 {
     QTextCursor cursor = editor()->textCursor();
-    cursor.setPosition(TextIndex::documentPosition(*editor()->document(), position));
+    long_paragraph::place(cursor, TextIndex::documentPosition(*editor()->document(), position));
     editor()->setTextCursor(cursor);
 }
 
@@ -42,8 +43,8 @@ void TRichEdit::SetSelLength(int length)
     const long long start = SelStart();
     const auto end = static_cast<int>(std::clamp<long long>(start + length, 0, TextIndex::textLength(document)));
     QTextCursor cursor = editor()->textCursor();
-    cursor.setPosition(TextIndex::documentPosition(document, static_cast<int>(start)));
-    cursor.setPosition(TextIndex::documentPosition(document, end), QTextCursor::KeepAnchor);
+    long_paragraph::place(cursor, TextIndex::documentPosition(document, static_cast<int>(start)));
+    long_paragraph::place(cursor, TextIndex::documentPosition(document, end), QTextCursor::KeepAnchor);
     editor()->setTextCursor(cursor);
     editor()->ensureCursorVisible();
 }
