@@ -80,6 +80,9 @@ struct ListDefinition {
     // font, a symbol font's.
     std::string paragraph_font;
     int paragraph_charset = kDefaultCharset;
+    // The colour of that style (automatic for none), which other programs
+    // draw every label in: they take no colour of a level's own.
+    Color paragraph_color;
     // Set for a paragraph's own numbering, which is in no list table.
     std::optional<ParagraphNumbering> paragraph_numbering;
 

@@ -107,11 +107,12 @@ void ListTableReader::word(ListWord word, int value, std::size_t depth)
 void ListTableReader::setStyleFont(ListWord opened, const CharFormat &format)
 {
     if (!paragraph_font_)
-        paragraph_font_ = style_sheet_seen_ ? ParagraphFont{format.font_name, format.charset}
-                                            : ParagraphFont{std::string(), kDefaultCharset};
+        paragraph_font_ = style_sheet_seen_ ? ParagraphFont{format.font_name, format.charset, format.color}
+                                            : ParagraphFont{std::string(), kDefaultCharset, Color{}};
     if (opened == ListWord::List) {
         definition_.paragraph_font = paragraph_font_->name;
         definition_.paragraph_charset = paragraph_font_->charset;
+        definition_.paragraph_color = paragraph_font_->color;
     } else if (style_sheet_seen_ && level_depth_ != 0) {
         level_.font_name = paragraph_font_->name;
         level_.charset = paragraph_font_->charset;
@@ -224,6 +225,7 @@ void ListTableReader::endOverride()
     if (found == definitions_.end() && paragraph_font_) {
         definition.paragraph_font = paragraph_font_->name;
         definition.paragraph_charset = paragraph_font_->charset;
+        definition.paragraph_color = paragraph_font_->color;
     }
     for (std::size_t i = 0; i < level_overrides_.size(); ++i) {
         LevelOverride &change = level_overrides_[i];

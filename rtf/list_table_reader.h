@@ -33,9 +33,10 @@ public:
     void bytes(std::string_view data);
     void unit(char16_t unit);
 
-    // The default paragraph style's font, which the \list or \listlevel
-    // that `opened` just began starts in; kept only in a file with a style
-    // sheet, and only as the first \list or \listlevel found it.
+    // The default paragraph style's font and colour, which the \list or
+    // \listlevel that `opened` just began starts in; kept only in a file
+    // with a style sheet, and only as the first \list or \listlevel found
+    // them.
     void setStyleFont(ListWord opened, const CharFormat &format);
 
     // Other programs draw a label whose level and style name no font in the
@@ -85,10 +86,11 @@ private:
     std::size_t level_override_depth_ = 0;
     bool override_start_ = false; // \listoverridestartat came in the \lfolevel
     bool style_sheet_seen_ = false;
-    // The paragraph font that the first \list or \listlevel found.
+    // The paragraph font and colour that the first \list or \listlevel found.
     struct ParagraphFont {
         std::string name;
         int charset;
+        Color color;
     };
     std::optional<ParagraphFont> paragraph_font_;
     std::unordered_map<int, std::shared_ptr<const ListDefinition>> definitions_; // by \listid

@@ -37,7 +37,9 @@ void appendLevelText(std::u16string_view text, std::string &out)
     }
 }
 
-void appendLevel(const ListLevel &level, int font, int color, std::string &out)
+// A level without a colour of its own says so (\\cf0) under a style that
+// has one, which it would take.
+void appendLevel(const ListLevel &level, int font, int color, bool style_has_color, std::string &out)
 {
     out += "{\\listlevel";
     appendNumber(out, "\\levelnfc", level.number_style);
@@ -65,7 +67,7 @@ void appendLevel(const ListLevel &level, int font, int color, std::string &out)
         out += "\\i";
     if (level.underline)
         out += "\\ul";
-    if (color != 0)
+    if (color != 0 || style_has_color)
         appendNumber(out, "\\cf", color);
     appendNumber(out, "\\fi", level.first_line_indent);
     appendNumber(out, "\\li", level.left_indent);
@@ -92,7 +94,7 @@ int ListTableWriter::definitionNumber(const std::shared_ptr<const ListDefinition
     auto [place, added] = definition_numbers_.try_emplace(definition.get(), static_cast<int>(definitions_.size()) + 1);
     if (!added)
         return place->second;
-    Definition written{definition, {}, {}, WriterTables::kNoFont};
+    Definition written{definition, {}, {}, WriterTables::kNoFont, tables.colorNumber(definition->paragraph_color)};
     if (!definition->paragraph_font.empty()) {
         CharFormat font;
         font.font_name = definition->paragraph_font;
@@ -112,9 +114,26 @@ int ListTableWriter::definitionNumber(const std::shared_ptr<const ListDefinition
 
 std::string ListTableWriter::styleSheet() const
 {
-    if (definitions_.empty() || definitions_.front().paragraph_font == WriterTables::kNoFont)
+    const bool has_font = !definitions_.empty() && definitions_.front().paragraph_font != WriterTables::kNoFont;
+    if (!has_font && !styleHasColor())
         return {};
-    return "{\\stylesheet{\\f" + std::to_string(definitions_.front().paragraph_font) + " Normal;}}\r\n";
+    std::string out = "{\\stylesheet{";
+    if (has_font)
+        appendNumber(out, "\\f", definitions_.front().paragraph_font);
+    if (styleHasColor())
+        appendNumber(out, "\\cf", definitions_.front().paragraph_color);
+    out += " Normal;}}\r\n";
+    return out;
+}
+
+bool ListTableWriter::styleHasNoFont() const
+{
+    return styleHasColor() && definitions_.front().paragraph_font == WriterTables::kNoFont;
+}
+
+bool ListTableWriter::styleHasColor() const
+{
+    return !definitions_.empty() && definitions_.front().paragraph_color != 0;
 }
 
 std::string ListTableWriter::text() const
@@ -128,7 +147,7 @@ std::string ListTableWriter::text() const
         out += written.definition->hybrid ? "\\listhybrid" : "\\listsimple";
         const std::vector<ListLevel> &levels = written.definition->levels;
         for (std::size_t level = 0; level < levels.size(); ++level)
-            appendLevel(levels[level], written.fonts[level], written.colors[level], out);
+            appendLevel(levels[level], written.fonts[level], written.colors[level], styleHasColor(), out);
         out += "{\\listname ;}\\listid" + std::to_string(i + 1) + '}';
     }
     out += "}\r\n{\\*\\listoverridetable";

@@ -26,15 +26,23 @@ public:
     std::string text() const;
 
     // The header's style sheet where lists need one: the default paragraph
-    // style in the font that the first list's file gave it; empty otherwise.
+    // style in the font and colour that the first list's file gave it;
+    // empty otherwise.
     std::string styleSheet() const;
+    // Whether there is that style sheet and it gives the style no font, as
+    // it must be read: then the header names no \deff, which would be the
+    // style's font.
+    bool styleHasNoFont() const;
 
 private:
+    bool styleHasColor() const;
+
     struct Definition {
         std::shared_ptr<const ListDefinition> definition;
         std::vector<int> fonts;  // each level's \f number, WriterTables::kNoFont for none
         std::vector<int> colors; // each level's \cf number, 0 for none
         int paragraph_font;      // WriterTables::kNoFont for none
+        int paragraph_color;     // \cf number, 0 for none
     };
     int definitionNumber(const std::shared_ptr<const ListDefinition> &definition, WriterTables &tables);
 

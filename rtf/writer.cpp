@@ -467,8 +467,8 @@ void Writer::State::closeLabel()
 
 std::string Writer::State::header() const
 {
-    std::string out =
-        tables.usesNoFont() ? "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl" : "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
+    std::string out = tables.usesNoFont() || lists.styleHasNoFont() ? "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl"
+                                                                    : "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
     const std::vector<FontKey> &fonts = tables.fonts();
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         // A font in the document's code page names no charset: LibreOffice

@@ -24,6 +24,8 @@ private slots:
     void labelFormat();
     void labelWithoutFont_data();
     void labelWithoutFont();
+    void styleColour_data();
+    void styleColour();
     void symbolBullets_data();
     void symbolBullets();
     void damagedTables_data();
@@ -251,6 +253,48 @@ void TestLists::labelWithoutFont()
     QCOMPARE(QString::fromStdString(levelOf(document.paragraphs()[0]).font_name), font);
     QCOMPARE(QString::fromStdString((*document.paragraphs()[0].format.list).definition->paragraph_font), font);
     QVERIFY(read(rtf::write(document)) == document);
+}
+
+// Other programs draw every label in the default paragraph style's colour,
+// and none in a colour of its level's own: the written style sheet carries
+// the colour, and a level without one says so, as it would take the style's.
+// A style without a font is written without \\deff, which would give it one.
+void TestLists::styleColour_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<bool>("levelColoured");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("style's colour")
+        << QByteArray("\\deff0{\\stylesheet{\\f0\\cf1 Normal;}}") << QByteArray() << true
+        << QByteArray("\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+                      "{\\stylesheet{\\f0\\cf1 Normal;}}");
+    QTest::newRow("level without colour") << QByteArray("\\deff0{\\stylesheet{\\f0\\cf1 Normal;}}")
+                                          << QByteArray("\\cf0") << false << QByteArray("\\fs24\\cf0\\fi0");
+    QTest::newRow("style without font")
+        << QByteArray("{\\stylesheet{\\cf1 Normal;}}") << QByteArray() << true
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+               "{\\stylesheet{\\cf1 Normal;}}");
+}
+
+void TestLists::styleColour()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, level);
+    QFETCH(bool, levelColoured);
+    QFETCH(QByteArray, written);
+    const std::string file =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}" + header.toStdString()
+        + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01-;}" + level.toStdString()
+        + "}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\f0 a}";
+    const rtf::Document document = read(file);
+    const rtf::Color red = rtf::Color::rgb(255, 0, 0);
+    QVERIFY((*document.paragraphs()[0].format.list).definition->paragraph_color == red);
+    QCOMPARE(levelOf(document.paragraphs()[0]).color == red, levelColoured);
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find(written.toStdString()) != std::string::npos, out.c_str());
+    QVERIFY(read(out) == document);
 }
 
 // Other programs read a symbol font's bullet given as a byte as windows-1252
