@@ -2,6 +2,8 @@
 
 #include "rtf/utf.h"
 
+#include <algorithm>
+
 namespace rtf {
 
 Paragraph &Document::current()
@@ -13,12 +15,24 @@ Paragraph &Document::current()
     return paragraphs_.back();
 }
 
+// The runs of the open paragraph, about to take one more. Paragraphs of a
+// document tend to be alike: a paragraph's first run makes room for as many
+// as the paragraph before had, so that runs are not moved again and again
+// as the vector grows, and the vector is about as long as it needs to be.
+std::vector<Run> &Document::runsToExtend()
+{
+    std::vector<Run> &runs = current().runs;
+    if (runs.capacity() == 0)
+        runs.reserve(std::max<std::size_t>(runs_expected_, 1));
+    return runs;
+}
+
 void Document::text(std::u16string_view text, const CharFormat &format)
 {
     if (text.empty())
         return;
     text_units_ += text.size();
-    std::vector<Run> &runs = current().runs;
+    std::vector<Run> &runs = runsToExtend();
     if (!runs.empty() && runs.back().kind == Run::Kind::Text && runs.back().format == format) {
         runs.back().text.append(text);
         return;
@@ -29,26 +43,36 @@ void Document::text(std::u16string_view text, const CharFormat &format)
 
 void Document::tab(const CharFormat &format)
 {
-    current().runs.push_back(Run{Run::Kind::Tab, {}, format});
+    runsToExtend().push_back(Run{Run::Kind::Tab, {}, format});
     ++run_count_;
 }
 
 void Document::lineBreak(const CharFormat &format)
 {
-    current().runs.push_back(Run{Run::Kind::LineBreak, {}, format});
+    runsToExtend().push_back(Run{Run::Kind::LineBreak, {}, format});
     ++run_count_;
 }
 
-void Document::endParagraph(const ParaFormat &format)
+// A paragraph with far fewer runs than the one before made room for gives
+// the rest back: the room is never more than growing one by one leaves.
+void Document::close(const ParaFormat &format)
 {
-    current().format = format;
+    Paragraph &paragraph = current();
+    paragraph.format = format;
+    std::vector<Run> &runs = paragraph.runs;
+    if (!runs.empty()) {
+        runs_expected_ = runs.size();
+        if (runs.capacity() > 2 * runs.size())
+            runs.shrink_to_fit();
+    }
     open_ = false;
 }
 
+void Document::endParagraph(const ParaFormat &format) { close(format); }
+
 void Document::endDocument(const ParaFormat &last)
 {
-    current().format = last;
-    open_ = false;
+    close(last);
     ended_ = true;
 }
 

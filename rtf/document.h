@@ -69,11 +69,14 @@ public:
 
 private:
     Paragraph &current();
+    std::vector<Run> &runsToExtend();
+    void close(const ParaFormat &format);
 
     std::vector<Paragraph> paragraphs_;
     std::size_t text_units_ = 0;
     std::size_t run_count_ = 0;
-    bool open_ = false; // the last paragraph takes runs
+    std::size_t runs_expected_ = 0; // the runs of the last paragraph that had any
+    bool open_ = false;             // the last paragraph takes runs
     bool ended_ = false;
 };
 
