@@ -60,7 +60,7 @@ private:
     void applyParagraph(const ControlWord &word, const Token &token);
     void applyListWord(ListWord word, const Token &token);
     void takeNumbering();
-    ParaFormat finished(const ParaFormat &format);
+    const ParaFormat &finished(const ParaFormat &format);
     ListRef labelNumbering();
     void endCell(const ParaFormat &format);
     void endRowParagraph();
@@ -95,6 +95,7 @@ private:
     bool label_at_start_ = false;      // that label began the paragraph
     int label_tabs_ = 0;               // the tabs of the paragraph's list label; 0 for none
     ListRef label_numbering_;          // what labelNumbering() gave last
+    ParaFormat finished_;              // what finished() gave last, where it made a copy
     bool done_ = false;                // the outer group has closed, or the data ended
     bool ended_ = false;               // the sink has had endDocument()
 };

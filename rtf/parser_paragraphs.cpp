@@ -23,6 +23,8 @@ void Parser::applyInStyleSheet(const ControlWord &word, const Token &token)
 // words stood here: the character formats, the paragraph formats or both.
 void Parser::applyStyle(StyleSheet::Kind kind, int number, bool characters, bool paragraph)
 {
+    if (styles_.empty())
+        return;
     for (const StyleWord &word : styles_.words(kind, number)) {
         Token token = word.token();
         if (characters)
@@ -86,17 +88,20 @@ void Parser::takeNumbering()
 
 // The format of a paragraph that ends in `format`, with its list label; the
 // next paragraph starts without one. A level (\ilvl) in no list, or in one
-// the file does not define, is no level.
-ParaFormat Parser::finished(const ParaFormat &format)
+// the file does not define, is no level. Most paragraphs have neither and
+// end in `format` itself; the others in a copy, valid until the next call.
+const ParaFormat &Parser::finished(const ParaFormat &format)
 {
-    ParaFormat result = format;
-    if (!result.list)
-        result.list_level = 0;
-    result.list_label_tabs = label_tabs_;
-    if (label_tabs_ > 0 && !result.list)
-        result.list = labelNumbering();
+    if (label_tabs_ == 0 && (format.list || format.list_level == 0))
+        return format;
+    finished_ = format;
+    if (!finished_.list)
+        finished_.list_level = 0;
+    finished_.list_label_tabs = label_tabs_;
+    if (label_tabs_ > 0 && !finished_.list)
+        finished_.list = labelNumbering();
     label_tabs_ = 0;
-    return result;
+    return finished_;
 }
 
 // The numbering that other programs are told of for the paragraph's label

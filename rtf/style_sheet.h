@@ -44,6 +44,8 @@ public:
     // The format words of style `number` of `kind`, its bases' first; empty
     // for a style the sheet lacks. Valid until the next change of the sheet.
     const std::vector<StyleWord> &words(Kind kind, int number);
+    // The sheet has no style yet: words() is empty for every one.
+    bool empty() const { return entries_.empty(); }
 
 private:
     struct Entry {
