@@ -35,6 +35,9 @@ void TestReaderFormat::characters_data()
         << QByteArray("{\\rtf1 \\uld a\\ulnone b\\ulwave c\\ul0 d\\uldb e\\ulnone f\\ulth g\\ulnone h\\ulw i}")
         << "a{u 24 auto /1} b{ 24 auto /1} c{u 24 auto /1} d{ 24 auto /1} e{u 24 auto /1} f{ 24 auto /1} "
            "g{u 24 auto /1} h{ 24 auto /1} i{u 24 auto /1}";
+    QTest::newRow("underline kinds end with 0 as \\ul does")
+        << QByteArray("{\\rtf1 \\uld a\\uld0 b\\uldb c\\uldb0 d\\ulwave e\\ulwave0 f}")
+        << "a{u 24 auto /1} b{ 24 auto /1} c{u 24 auto /1} d{ 24 auto /1} e{u 24 auto /1} f{ 24 auto /1}";
     QTest::newRow("size, and \\fs alone resets it")
         << QByteArray("{\\rtf1 \\fs20 a\\fs b\\fs0 c}") << "a{ 20 auto /1} bc{ 24 auto /1}";
     QTest::newRow("colours and automatic")
@@ -58,6 +61,13 @@ void TestReaderFormat::characters_data()
     QTest::newRow("\\deff: its font before \\f and after \\plain")
         << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}a\\f0 b\\plain c}")
         << "a{ 24 auto Courier/1} b{ 24 auto Arial/1} c{ 24 auto Courier/1}";
+    QTest::newRow("spaces and line breaks between font entries")
+        << QByteArray("{\\rtf1\\deff0{\\fonttbl\r\n\r\n{\\f0 Arial;} {\\f1\\fcharset204 Arial;}\r\n {\\f2 Courier;} }"
+                      "a\\f1 b\\f2 c}")
+        << "a{ 24 auto Arial/1} b{ 24 auto Arial/204} c{ 24 auto Courier/1}";
+    QTest::newRow("a font that the table lacks is the \\deff font")
+        << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1 a\\f9898 b}")
+        << "a{ 24 auto Courier/1} b{ 24 auto Arial/1}";
     QTest::newRow("super, sub, raised and lowered")
         << QByteArray("{\\rtf1 a\\super b\\nosupersub c\\sub d\\plain e\\up f\\up3 g\\dn4 h\\up0 i{\\super j}k}")
         << "a{ 24 auto /1} b{^ 24 auto /1} c{ 24 auto /1} d{_ 24 auto /1} e{ 24 auto /1} f{+6 24 auto /1} "
