@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTextDocument>
+#include <QVariant>
 
 #include <cerrno>
 #include <cstdint>
@@ -40,6 +41,22 @@ int kindError(const struct stat &status)
     if (S_ISDIR(status.st_mode))
         return EISDIR;
     return S_ISREG(status.st_mode) ? 0 : EOPNOTSUPP;
+}
+
+// The property of a document opened from a file that tells which file it
+// was.
+constexpr char kSourceFileProperty[] = "sourceFile";
+
+// A file's device and inode, which all its names share.
+QVariant identityOf(const struct stat &status) { return QVariantList{quint64(status.st_dev), quint64(status.st_ino)}; }
+
+// Whether `file_name` names the file that `document` was opened from.
+bool isSourceOf(const QTextDocument &document, const QString &file_name)
+{
+    struct stat status;
+    const QVariant source = document.property(kSourceFileProperty);
+    return source.isValid() && ::stat(QFile::encodeName(file_name).constData(), &status) == 0
+           && source == identityOf(status);
 }
 
 // An open regular file that closes itself.
@@ -69,8 +86,11 @@ public:
             throw FileError(FileError::Operation::Open, name_, error);
         }
         size_ = std::size_t(status.st_size);
+        identity_ = identityOf(status);
     }
     ~InputFile() { ::close(fd_); }
+    // What tells the file apart from every other, whatever its name.
+    const QVariant &identity() const { return identity_; }
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
@@ -109,6 +129,7 @@ private:
     QString name_;
     int fd_ = -1;
     std::size_t size_ = 0;
+    QVariant identity_;
 };
 
 // Plain text decoded and appended a part at a time.
@@ -181,7 +202,9 @@ std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name, std::s
     try {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
-        std::string bytes = InputFile(file_name).readAll();
+        InputFile input(file_name);
+        document->setProperty(kSourceFileProperty, input.identity());
+        std::string bytes = input.readAll();
         DocumentLoader::start(*document, sourceOf(std::move(bytes), *document, part_bytes));
         document->setUndoRedoEnabled(true);
         return document;
@@ -208,6 +231,8 @@ void writeDocumentFile(QTextDocument &document, const QString &file_name)
     } catch (const std::bad_alloc &) {
         throw FileError(FileError::Operation::Load, file_name, ENOMEM);
     }
+    if (DocumentLoader::failed(document) && isSourceOf(document, file_name))
+        throw FileError(FileError::Operation::Load, file_name, ENOMEM);
     // The RTF is written from the writer's own array: a copy would hold a
     // long document's RTF twice.
     rtf::Writer writer;

@@ -33,6 +33,9 @@ std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name, std::s
 // Writes `document` to the file as RTF, replacing the file only once the new
 // content is complete (see safe_file_writer.h for how, and for the errors).
 // A document still loading takes the rest of its text first (FileError Load
-// when memory runs out on the way; nothing is written then). Also throws
-// FileError Save when there is no memory for the RTF.
+// when memory runs out on the way; nothing is written then). A document
+// whose loading ran out of memory, then or earlier, holds nothing of its
+// file and is never written over that file (FileError Load): the file would
+// be lost for a document that only failed to show it. Also throws FileError
+// Save when there is no memory for the RTF.
 void writeDocumentFile(QTextDocument &document, const QString &file_name);

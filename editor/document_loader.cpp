@@ -13,6 +13,9 @@ namespace {
 // handled between slices.
 constexpr int kSliceMilliseconds = 12;
 
+// The document's property that says its loading failed.
+constexpr char kFailedProperty[] = "documentLoaderFailed";
+
 } // namespace
 
 DocumentLoader::DocumentLoader(QTextDocument &document, std::unique_ptr<Source> source)
@@ -40,6 +43,8 @@ void DocumentLoader::finish(QTextDocument &document)
 }
 
 bool DocumentLoader::isLoading(const QTextDocument &document) { return of(document) != nullptr; }
+
+bool DocumentLoader::failed(const QTextDocument &document) { return document.property(kFailedProperty).toBool(); }
 
 DocumentLoader *DocumentLoader::of(const QTextDocument &document)
 {
@@ -73,6 +78,7 @@ bool DocumentLoader::append(int milliseconds)
         all.removeSelectedText();
         slice.endEditBlock();
         document_.setUndoRedoEnabled(undo);
+        document_.setProperty(kFailedProperty, true);
         end();
         throw;
     }

@@ -46,6 +46,10 @@ public:
 
     static bool isLoading(const QTextDocument &document);
 
+    // Whether memory ran out while loading into the document, which was
+    // left empty then: it holds nothing of its content.
+    static bool failed(const QTextDocument &document);
+
 signals:
     // The content is all in the document.
     void loaded();

@@ -8,6 +8,7 @@
 #include "editor/document_loader.h"
 #include "editor/rich_edit_widget.h"
 #include "editor/text_formats.h"
+#include "file_failure.h"
 #include "rtf/list_format.h"
 #include "rtf/reader.h"
 #include "tests/support/files.h"
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -102,6 +104,12 @@ qsizetype firstDifference(const QList<Block> &a, const QList<Block> &b)
     return a.size() == b.size() ? -1 : std::min(a.size(), b.size());
 }
 
+// A content that runs out of memory at once.
+class OutOfMemory final : public DocumentLoader::Source {
+public:
+    bool appendNext() override { throw std::bad_alloc(); }
+};
+
 void waitForText(const QTextDocument &document)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoader::isLoading(document), 60'000);
@@ -145,6 +153,7 @@ private slots:
     void damagedFile();
     void modifiedFlagKept();
     void anotherFileMidLoad();
+    void failedLoadKeepsItsFile();
     void destroyedMidLoad_data();
     void destroyedMidLoad();
     void corpus();
@@ -263,6 +272,25 @@ void TestRtfLoading::anotherFileMidLoad()
     QTRY_VERIFY(first.isNull());
     waitForText(f.document());
     QCOMPARE(firstDifference(blocksOf(f.document()), wholeRead(bytes)), -1);
+}
+
+// A document whose loading ran out of memory holds nothing of its file:
+// saving it over that file, under any of its names, is refused and leaves
+// the file as it was; saving it elsewhere is not.
+void TestRtfLoading::failedLoadKeepsItsFile()
+{
+    Fixture f;
+    const QString other_name = f.folder.filePath(u"inna nazwa.rtf"_qs);
+    QVERIFY(QFile::link(f.path, other_name));
+    DocumentLoader::finish(f.document());
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, DocumentLoader::start(f.document(), std::make_unique<OutOfMemory>()));
+    QVERIFY(DocumentLoader::failed(f.document()));
+    for (const QString &name : {f.path, other_name})
+        QCOMPARE(fileFailure([&] { writeDocumentFile(f.document(), name); }),
+                 u"Load "_qs + name + u": Cannot allocate memory"_qs);
+    QCOMPARE(fileBytes(f.path), f.bytes);
+    const QString elsewhere = f.folder.filePath(u"kopia.rtf"_qs);
+    QCOMPARE(fileFailure([&] { writeDocumentFile(f.document(), elsewhere); }), u"no failure"_qs);
 }
 
 void TestRtfLoading::destroyedMidLoad_data()
