@@ -163,7 +163,7 @@ class RtfSource final : public DocumentLoader::Source {
 public:
     RtfSource(std::string bytes, QTextDocument &document, std::size_t part_bytes)
         : bytes_(std::move(bytes)), document_(document), part_bytes_(part_bytes), builder_(document),
-          reader_(bytes_, builder_)
+          reader_(bytes_.all(), builder_)
     {
     }
 
@@ -176,11 +176,12 @@ public:
         while (more && first_ && std::size_t(document_.characterCount()) < part_bytes_);
         first_ = false;
         builder_.pause();
+        bytes_.giveBack(reader_.position());
         return more;
     }
 
 private:
-    std::string bytes_;
+    ReadOnceBytes bytes_; // what the reader has gone past gives its memory back
     QTextDocument &document_;
     std::size_t part_bytes_;
     bool first_ = true; // the first part is still to come

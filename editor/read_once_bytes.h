@@ -15,6 +15,13 @@ public:
     std::string_view take(std::size_t count);
     bool atEnd() const { return next_ == bytes_.size(); }
 
+    // All the bytes, for a reader that goes through them by itself and
+    // says with giveBack() how far it has gone, in place of take().
+    std::string_view all() const { return bytes_; }
+    // Gives back the memory of the bytes before `end` (in whole pages): they
+    // must not be read again.
+    void giveBack(std::size_t end);
+
 private:
     std::string bytes_;
     std::size_t next_ = 0;     // the first byte not yet taken

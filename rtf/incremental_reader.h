@@ -28,7 +28,13 @@ public:
     // group or a run of text: the reader keeps all it needs to go on.
     bool readOn(std::size_t bytes);
 
+    // Bytes of the data taken so far. What lies before them is never read
+    // again, so that a caller may give back their memory as the reading
+    // goes on.
+    std::size_t position() const;
+
 private:
+    std::size_t start_; // where the outer group opens in the data
     std::unique_ptr<Parser> parser_;
 };
 

@@ -32,6 +32,10 @@ public:
     // cut into steps.
     bool runFor(std::size_t bytes);
 
+    // Bytes of the data taken so far. The reader never goes back: what lies
+    // before this is not read again.
+    std::size_t position() const { return tokenizer_.position(); }
+
 private:
     // Groups deeper than this share the state of the deepest one; real files
     // reach a few thousand levels.

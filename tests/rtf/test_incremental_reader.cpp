@@ -1,7 +1,7 @@
 // Reading RTF a step at a time: the sink gets what one whole read gives it,
 // wherever the steps end (inside a table of fonts, a hex escape, a \uN
 // fallback, a skipped group or a long run of text) and wherever the file
-// itself ends.
+// itself ends, and the reader never reads again what it has gone past.
 #include "rtf/document.h"
 #include "rtf/incremental_reader.h"
 #include "rtf/reader.h"
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -56,6 +57,25 @@ std::pair<rtf::Document, int> readInSteps(std::string_view data, std::size_t ste
     return result;
 }
 
+// The same, with the bytes that the reader has gone past spoilt after each
+// step, as a caller that gives back their memory spoils them.
+rtf::Document readInStepsSpoiling(std::string data, std::size_t step)
+{
+    rtf::Document document;
+    rtf::IncrementalReader reader(data, document);
+    std::size_t spoilt = 0;
+    bool more;
+    do {
+        more = reader.readOn(step);
+        const std::size_t passed = reader.position();
+        if (passed < spoilt || passed > data.size())
+            qFatal("the reader went back, or past the end");
+        std::fill(data.begin() + std::ptrdiff_t(spoilt), data.begin() + std::ptrdiff_t(passed), 'x');
+        spoilt = passed;
+    } while (more);
+    return document;
+}
+
 QString sharedCorpus()
 {
     const QString shared = qEnvironmentVariable("WERTYK_SHARED_DIR");
@@ -70,6 +90,8 @@ private slots:
     void sameAsOneRead_data();
     void sameAsOneRead();
     void everyEndOfAFile();
+    void neverReadsBack_data();
+    void neverReadsBack();
     void endsOnce();
     void corpus();
 };
@@ -110,6 +132,22 @@ void TestIncrementalReader::everyEndOfAFile()
     }
 }
 
+void TestIncrementalReader::neverReadsBack_data()
+{
+    QTest::addColumn<int>("step");
+    for (const int step : {1, 100, 4096})
+        QTest::addRow("steps of %d bytes", step) << step;
+}
+
+// What lies before the reader's position is never read again: the font
+// and colour tables, the style sheet and the list table above all.
+void TestIncrementalReader::neverReadsBack()
+{
+    QFETCH(int, step);
+    const std::string data = fixture();
+    QCOMPARE(readInStepsSpoiling(data, std::size_t(step)), wholeRead(data));
+}
+
 void TestIncrementalReader::endsOnce()
 {
     const std::string data = "{\\rtf1 one\\par two}";
@@ -141,6 +179,8 @@ void TestIncrementalReader::corpus()
             if (!(readInSteps(data, step).first == whole))
                 QFAIL(qPrintable(u"%1 in steps of %2"_qs.arg(file.fileName()).arg(step)));
         }
+        if (!(readInStepsSpoiling(data, 61) == whole))
+            QFAIL(qPrintable(u"%1 read back what it had gone past"_qs.arg(file.fileName())));
         ++files;
     }
     QVERIFY(files > 0);
