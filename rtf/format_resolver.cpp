@@ -116,7 +116,7 @@ const CodePage &FormatResolver::codePage(const CharState &chars)
         pages_changes_ = changes;
     }
     // The default font (-1) is first.
-    const auto slot = static_cast<std::size_t>(static_cast<unsigned>(chars.font + 1));
+    const auto slot = static_cast<std::size_t>(static_cast<unsigned>(chars.font) + 1u);
     if (slot >= kCachedPages)
         return CodePage::get(codePageOfFont(fontOf(chars.font), document_page_));
     if (slot >= pages_.size())

@@ -56,6 +56,7 @@ void TestRobustness::hostile_data()
     row("a million nested skipped groups",
         "{\\rtf1 a{\\*\\x " + repeated("{", million) + "x" + repeated("}", million) + "}b}", "ab\n");
     row("deep groups then text at the top", "{\\rtf1 " + repeated("{\\b ", 20000) + repeated("}", 20000) + "t}", "t\n");
+    row("the largest font number", "{\\rtf1 \\f2147483647 x}", "x\n");
     row("huge \\bin count", "{\\rtf1 a\\bin2147483647 xyz}", "a\n");
     row("huger \\bin count", "{\\rtf1 a\\bin99999999999999999999 xyz}", "a\n");
     row("negative \\bin", "{\\rtf1 a\\bin-5 b}", "ab\n");
