@@ -9,15 +9,18 @@
 //
 // Beyond running cleanly: the edited document saved as RTF opens again the
 // same, a copy of the whole text pasted over it leaves the same text,
-// undoing every edit gives back the document as it was opened, and plain
-// text fed to the reader in pieces reads as it does at once. Qt warning of
-// a wrong call is a finding too.
+// undoing every edit gives back the document as it was opened, plain text
+// fed to the reader in pieces reads as it does at once, and RTF opened in
+// parts of any size ends as one read of it builds. Qt warning of a wrong
+// call is a finding too.
 //
-// Each input's widget size, click point and cuts come from a hash of it, so
-// that a saved input runs again exactly as it ran.
+// Each input's widget size, click point, cuts and parts come from a hash of
+// it, so that a saved input runs again exactly as it ran.
 #include "editor/default_char_format.h"
+#include "editor/document_builder.h"
 #include "editor/document_exporter.h"
 #include "editor/document_file.h"
+#include "editor/document_loader.h"
 #include "editor/editor_layout.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/plain_text_reader.h"
@@ -128,6 +131,7 @@ struct Knobs {
     bool wrap_first = true;
     QPointF click; // in the viewport, as fractions of its size
     std::size_t cuts[2] = {};
+    std::size_t part = kLoadPartBytes; // of the file appended at a time
 };
 
 Knobs knobsOf(std::string_view input)
@@ -153,6 +157,8 @@ Knobs knobsOf(std::string_view input)
     knobs.cuts[1] = take(room);
     if (knobs.cuts[0] > knobs.cuts[1])
         std::swap(knobs.cuts[0], knobs.cuts[1]);
+    // Parts that end anywhere in a file, down to every byte.
+    knobs.part = 1 + take(512);
     return knobs;
 }
 
@@ -186,11 +192,20 @@ private:
     QString name_;
 };
 
-// A file read as Open reads it, in the editor's font.
-std::unique_ptr<QTextDocument> openDocument(const QString &file_name)
+// A file read as Open reads it, in the editor's font, with its first part
+// in and the rest to come.
+std::unique_ptr<QTextDocument> openDocument(const QString &file_name, std::size_t part = kLoadPartBytes)
 {
-    std::unique_ptr<QTextDocument> document = readDocumentFile(file_name);
+    std::unique_ptr<QTextDocument> document = openDocumentFile(file_name, part);
     setDefaultCharFormat(*document, QFont(), QColor(), kEasternEuropeCharset);
+    return document;
+}
+
+// All of a file read as Open reads it.
+std::unique_ptr<QTextDocument> readDocument(const QString &file_name)
+{
+    std::unique_ptr<QTextDocument> document = openDocument(file_name);
+    DocumentLoader::finish(*document);
     return document;
 }
 
@@ -215,6 +230,22 @@ void checkPlainTextInParts(std::string_view input, const Knobs &knobs, const QSt
         failDiffering("plain text read in parts differs from the same text read at once", whole, document.toRawText());
 }
 
+// RTF appended to the editor's document in parts must end as one whole
+// read of it builds.
+void checkRtfInParts(std::string_view input, const rtf::Document &opened)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    setDefaultCharFormat(document, QFont(), QColor(), kEasternEuropeCharset);
+    {
+        DocumentBuilder builder(document);
+        rtf::read(input, builder);
+    }
+    const rtf::Document whole = contentOf(document);
+    if (!(opened == whole))
+        failDiffering("RTF opened in parts differs from the same RTF read at once", whole, opened);
+}
+
 // An editor window with an opened file, driven as the user drives it.
 class Session {
 public:
@@ -222,13 +253,16 @@ public:
     {
         editor_.resize(knobs.size);
         editor_.setLineWrapMode(knobs.wrap_first ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        std::unique_ptr<QTextDocument> document = openDocument(file_name);
+        std::unique_ptr<QTextDocument> document = openDocument(file_name, knobs.part);
         document->setParent(&editor_);
         editor_.showDocument(document.release());
         editor_.show();
         editor_.activateWindow();
         editor_.setFocus();
+        // A slice or more comes from the event loop; the rest, as before a
+        // key that edits.
         QCoreApplication::processEvents();
+        DocumentLoader::finish(*editor_.document());
     }
 
     QTextDocument &document() { return *editor_.document(); }
@@ -384,7 +418,7 @@ void saveAndReopen(Session &session, InputFile &file)
     const rtf::Document saved = asSaved(contentOf(session.document()));
     rtf::Writer writer;
     exportDocument(session.document(), writer);
-    const rtf::Document reopened = asSaved(contentOf(*openDocument(file.hold(writer.result()))));
+    const rtf::Document reopened = asSaved(contentOf(*readDocument(file.hold(writer.result()))));
     if (!(reopened == saved))
         failDiffering("the document saved and opened again differs", saved, reopened);
 }
@@ -455,6 +489,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!rtf::looksLikeRtf(input))
             checkPlainTextInParts(input, knobs, session.document().toRawText());
         const rtf::Document opened = contentOf(session.document());
+        if (rtf::looksLikeRtf(input))
+            checkRtfInParts(input, opened);
         session.layOutInBackground();
         edit(session);
         moveAround(session);
