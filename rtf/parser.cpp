@@ -423,7 +423,7 @@ void Parser::text(std::string_view data)
             if (c == ';')
                 formats_.endColor();
         break;
-    case Destination::StyleSheet: styles_.nameText(data.find(';') != data.npos); break;
+    case Destination::StyleSheet: styles_.nameText(data); break;
     case Destination::ListTable: lists_.bytes(data); break;
     default: break;
     }

@@ -49,7 +49,7 @@ void Parser::applyListWord(ListWord word, const Token &token)
             // document's default font where it names none.
             group.chars = CharState{};
             group.paragraph = ParaFormat{};
-            applyStyle(StyleSheet::Kind::Paragraph, 0, true, false);
+            applyStyle(StyleSheet::Kind::Paragraph, styles_.defaultParagraphStyle(), true, false);
             lists_.setStyleFont(word, formats_.format(group.chars));
         }
         return;

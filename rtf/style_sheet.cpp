@@ -1,10 +1,21 @@
 #include "rtf/style_sheet.h"
 
+#include <algorithm>
+
 namespace rtf {
 namespace {
 
 // Bases deeper than this are not followed: a file may make a loop of them.
 constexpr int kMaxBaseDepth = 32;
+
+bool isNormal(std::string_view name)
+{
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return name == "Normal";
+}
 
 } // namespace
 
@@ -83,13 +94,24 @@ void StyleSheet::addWord(const ControlWord &word, const Token &token)
     entry_used_ = true;
 }
 
-void StyleSheet::nameText(bool ends_entry)
+void StyleSheet::nameText(std::string_view text)
 {
     if (entry_depth_ == 0)
         return;
     entry_used_ = true;
-    if (ends_entry)
+    const std::size_t end = text.find(';');
+    constexpr std::size_t kNameKept = 16;
+    current_.name.append(
+        text.substr(0, std::min({end, text.size(), kNameKept - std::min(kNameKept, current_.name.size())})));
+    if (end != text.npos)
         endEntry();
+}
+
+int StyleSheet::defaultParagraphStyle() const
+{
+    if (normal_style_ < 0 || entries_.contains(keyOf(Kind::Paragraph, 0)))
+        return 0;
+    return normal_style_;
 }
 
 // Keeps the entry; a group without words or name (a skipped destination
@@ -97,6 +119,8 @@ void StyleSheet::nameText(bool ends_entry)
 void StyleSheet::endEntry()
 {
     if (entry_used_ && current_.kind != Kind::Other) {
+        if (current_.kind == Kind::Paragraph && normal_style_ < 0 && isNormal(current_.name))
+            normal_style_ = current_.number;
         long long key = keyOf(current_.kind, current_.number);
         entries_[key] = std::move(current_);
         resolved_.clear();

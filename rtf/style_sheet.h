@@ -9,6 +9,8 @@
 #include "rtf/tokenizer.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +41,12 @@ public:
     void setBase(int number);
     void addWord(const ControlWord &word, const Token &token);
     // Text of the entry: its name, which ends at ';' and with it the entry.
-    void nameText(bool ends_entry);
+    void nameText(std::string_view text);
+
+    // The paragraph style that other programs take for the default one,
+    // which labels are drawn in: style 0, or where the sheet lacks it, the
+    // style named Normal; 0 where there is neither.
+    int defaultParagraphStyle() const;
 
     // The format words of style `number` of `kind`, its bases' first; empty
     // for a style the sheet lacks. Valid until the next change of the sheet.
@@ -53,6 +60,7 @@ private:
         int number = 0;
         int base = -1; // -1: none
         std::vector<StyleWord> words;
+        std::string name; // its start, enough to tell "Normal"
     };
     static long long keyOf(Kind kind, int number) { return static_cast<long long>(kind) << 32 | unsigned(number); }
     void endEntry();
@@ -60,6 +68,7 @@ private:
     std::unordered_map<long long, Entry> entries_;
     std::unordered_map<long long, std::vector<StyleWord>> resolved_; // words() of the styles asked for so far
     Entry current_;
+    int normal_style_ = -1;       // the first paragraph style named Normal, -1 for none
     std::size_t entry_depth_ = 0; // 0: no entry open
     bool entry_used_ = false;     // the open entry has words or a name
     std::vector<StyleWord> none_;

@@ -234,12 +234,17 @@ void TestLists::labelFormat()
 // A level and style that name no font leave the label in the document's
 // default font where the file has a style sheet, and in none otherwise; a
 // write and a second read keep it so, though the writer gives a default font.
+// Where the sheet has no style 0, the style named Normal is the default one.
 void TestLists::labelWithoutFont_data()
 {
     QTest::addColumn<QByteArray>("styles");
     QTest::addColumn<QString>("font");
     QTest::newRow("style sheet") << QByteArray("{\\stylesheet{\\fs20 Normal;}}") << u"Times"_s;
     QTest::newRow("none") << QByteArray() << QString();
+    QTest::newRow("style named Normal, no style 0")
+        << QByteArray("{\\stylesheet{\\s3\\fs20 Other;}{\\s28\\f0\\fs24 Normal;}}") << u"Arial"_s;
+    QTest::newRow("style 0 beside one named Normal")
+        << QByteArray("{\\stylesheet{\\s28\\f0 Normal;}{\\s0\\fs20 Body;}}") << u"Times"_s;
 }
 
 void TestLists::labelWithoutFont()
