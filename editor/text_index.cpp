@@ -223,16 +223,25 @@ int TextIndex::documentPosition(const QTextDocument &document, int text_position
 
 int TextIndex::textLength(const QTextDocument &document) { return documentEnd(document) + document.blockCount() - 1; }
 
-// Patches the text for an edit that replaced `removed` document units at
-// `position` by `added` new ones. QTextDocument sometimes reports ranges
-// that take in its final separator or that do not add up (on clear() and
-// setPlainText(), for instance); anything that does not fit exactly marks
-// the text stale instead.
+// Notes an edit that replaced `removed` document units at `position` by
+// `added` new ones. QTextDocument sometimes reports ranges that take in its
+// final separator or that do not add up (on clear() and setPlainText(), for
+// instance); anything that does not fit exactly marks the text stale
+// instead.
 void TextIndex::onContentsChange(int position, int removed, int added)
 {
     if (!in_step_ || !document_)
         return;
     const QTextDocument &document = *document_;
+    // A paragraph put at the end changes the format of the final separator,
+    // which the text leaves out, and reports it as removed and added again:
+    // only the rest changes the text. Taken for a change past the text, it
+    // made the next search rebuild all of it.
+    const int beyond = position + added - documentEnd(document);
+    if (beyond > 0 && beyond <= removed) {
+        added -= beyond;
+        removed -= beyond;
+    }
     if (removed > kPatchLimit || added > kPatchLimit || position < 0 || removed < 0 || added < 0
         || position + added > documentEnd(document) || edits_.size() == kNotedEdits
         || inserted_ + static_cast<size_t>(added) > kNotedUnits) {
@@ -255,8 +264,10 @@ void TextIndex::onContentsChange(int position, int removed, int added)
         markStale();
         return;
     }
-    inserted_ += edit.inserted.size();
     paragraphs_ = paragraphs;
+    if (edit.removed == 0 && edit.inserted.empty())
+        return;
+    inserted_ += edit.inserted.size();
     edits_.push_back(std::move(edit));
 }
 

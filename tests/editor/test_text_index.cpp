@@ -50,6 +50,7 @@ private slots:
     void followsRandomEdits();
     void followsWholeDocumentChanges();
     void followsUndoAndRedo();
+    void followsEditsAtTheEnd();
     void isEmptyOnceTheDocumentIsGone();
     void finds_data();
     void finds();
@@ -241,6 +242,31 @@ void TestTextIndex::followsUndoAndRedo()
     QCOMPARE(qs(index.text()), "ab");
     document.redo();
     QCOMPARE(qs(index.text()), "a1\r\n2b");
+}
+
+// Paragraphs put at the end and taken away again, as Enter and Backspace
+// there do: Qt reports them with the final separator in the change.
+void TestTextIndex::followsEditsAtTheEnd()
+{
+    QTextDocument document;
+    fill(document, "ab\ncd");
+    TextIndex index(&document);
+    index.text();
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    QCOMPARE(qs(index.text()), "ab\r\ncd\r\n");
+    cursor.insertText("e");
+    cursor.insertBlock();
+    cursor.insertBlock();
+    QCOMPARE(qs(index.text()), "ab\r\ncd\r\ne\r\n\r\n");
+    cursor.deletePreviousChar();
+    cursor.deletePreviousChar();
+    QCOMPARE(qs(index.text()), "ab\r\ncd\r\ne");
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor);
+    cursor.insertBlock();
+    QCOMPARE(qs(index.text()), "ab\r\n\r\n");
+    QCOMPARE(qs(index.text()), qs(freshText(document)));
 }
 
 void TestTextIndex::isEmptyOnceTheDocumentIsGone()
