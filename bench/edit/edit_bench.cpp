@@ -7,10 +7,11 @@
 // layout take at their peak, above what the process held before (the
 // editor emptied), in all and a character; then, after the background
 // layout and again right after a second open, one character typed at the
-// top, the middle and the end, Enter at the top, Backspace in the middle,
-// Right, Down and End in the middle (Right also just after typing there,
-// the first move after an edit), Page Down, Ctrl+End and the scroll bar
-// dragged to the bottom, each the median and the worst of --runs tries,
+// top, the middle and the end, Enter at the top, the middle and the end,
+// Backspace at the top, joining the first two paragraphs, in the middle and
+// at the end, Right, Down and End in the middle (Right also just after
+// typing there, the first move after an edit), Page Down, Ctrl+End and the
+// scroll bar dragged to the bottom, each the median and the worst of --runs tries,
 // timed until its events and the repaint are handled; Select All + Copy;
 // the process's peak memory. A bare QPlainTextEdit over the same text types
 // beside it with --peer.
@@ -211,8 +212,22 @@ private:
                                                    runs_, [&] { typeX(); }, [&] { at(length())(); }));
         line("Enter at the top", spreadOf(
                                      runs_, [&] { sendKey(editor_, Qt::Key_Return); }, at(0)));
-        line("Backspace in the middle", spreadOf(
-                                            runs_, [&] { sendKey(editor_, Qt::Key_Backspace); }, at(middle)));
+        line("Enter in the middle", spreadOf(
+                                        runs_, [&] { sendKey(editor_, Qt::Key_Return); }, at(middle)));
+        line("Enter at the end", spreadOf(
+                                     runs_, [&] { sendKey(editor_, Qt::Key_Return); }, [&] { at(length())(); }));
+        const auto backspace = [&] { sendKey(editor_, Qt::Key_Backspace); };
+        line("Backspace at the top", spreadOf(runs_, backspace, [&] {
+                 at(0)();
+                 typeX();
+             }));
+        line("Backspace joining the first two", spreadOf(runs_, backspace, [&] {
+                 QTextCursor cursor = editor_->textCursor();
+                 cursor.setPosition(editor_->document()->firstBlock().next().position());
+                 editor_->setTextCursor(cursor);
+             }));
+        line("Backspace in the middle", spreadOf(runs_, backspace, at(middle)));
+        line("Backspace at the end", spreadOf(runs_, backspace, [&] { at(length())(); }));
         line("Right in the middle", spreadOf(
                                         runs_, [&] { sendKey(editor_, Qt::Key_Right); }, at(middle)));
         line("Right just after typing there", spreadOf(
