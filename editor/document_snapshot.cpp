@@ -20,18 +20,22 @@ constexpr int kWholeTextShare = 16;
 // numbers the results in the order they are met.
 class FormatTable {
 public:
-    FormatTable(const QTextDocument &document, std::vector<rtf::CharFormat> &chars,
+    FormatTable(const QTextDocument &document, const QList<QTextFormat> &all, std::vector<rtf::CharFormat> &chars,
                 std::vector<symbol_bullets::Font> &bullets, std::vector<rtf::ParaFormat> &paras)
         : font_(document.defaultFont()), color_(defaultTextColor(document)), charset_(defaultCharset(document)),
-          chars_(chars), bullets_(bullets), paras_(paras)
+          all_(all), chars_(chars), bullets_(bullets), paras_(paras)
     {
     }
 
-    // The number of the document's character format `index`, `format`.
-    std::uint32_t charFormat(int index, const QTextCharFormat &format)
+    // The number of the document's character format `index` (in
+    // QTextDocument::allFormats()). Only a format met for the first time is
+    // looked up: a fragment's or block's charFormat() copies it from the
+    // document's collection, at each of millions of runs.
+    std::uint32_t charFormat(int index)
     {
         std::uint32_t &id = slotFor(char_ids_, index);
         if (id == 0) {
+            const QTextCharFormat format = all_.at(index).toCharFormat();
             chars_.push_back(withDefaults(text_formats::fromQt(format, font_), format));
             bullets_.push_back(symbol_bullets::Font(format.intProperty(text_formats::kShownBulletsProperty)));
             id = std::uint32_t(chars_.size());
@@ -73,6 +77,7 @@ private:
     QFont font_;
     QColor color_; // invalid for the automatic colour
     int charset_;
+    const QList<QTextFormat> &all_;
     std::vector<rtf::CharFormat> &chars_;
     std::vector<symbol_bullets::Font> &bullets_;
     std::vector<rtf::ParaFormat> &paras_;
@@ -82,7 +87,7 @@ private:
 
 // Extends the last run to `end` when it has the same format, else adds one.
 template <typename Run>
-void appendRun(std::vector<Run> &runs, qsizetype end, std::uint32_t format)
+void appendRun(std::deque<Run> &runs, int end, std::uint32_t format)
 {
     if (!runs.empty() && runs.back().format == format)
         runs.back().end = end;
@@ -158,16 +163,16 @@ void DocumentSnapshot::takeText(const QTextDocument &document, int start, int en
 
 void DocumentSnapshot::takeFormats(const QTextDocument &document, int start, int end)
 {
-    FormatTable formats(document, char_formats_, char_bullets_, para_formats_);
     const QList<QTextFormat> all = document.allFormats();
+    FormatTable formats(document, all, char_formats_, char_bullets_, para_formats_);
     const int only = onlyCharFormat(all);
     if (only >= 0)
-        char_runs_.push_back({text_.size(), formats.charFormat(only, all[only].toCharFormat())});
+        char_runs_.push_back({int(text_.size()), formats.charFormat(only)});
     QTextBlock block = document.findBlock(start);
     starts_paragraph_ = block.position() == start;
     // Positions are added up along the way: asking a block or fragment for
     // its position walks Qt's tree of fragments each time.
-    qsizetype paragraphs = 0;
+    int paragraphs = 0;
     for (int block_start = block.position(); block.isValid(); block_start += block.length(), block = block.next()) {
         appendRun(para_runs_, ++paragraphs, formats.paraFormat(block));
         const int separator = block_start + block.length() - 1;
@@ -178,12 +183,11 @@ void DocumentSnapshot::takeFormats(const QTextDocument &document, int start, int
                 const int fragment_end = fragment_start + fragment.length();
                 if (fragment_end > start && fragment_start < end)
                     appendRun(char_runs_, std::min(fragment_end, end) - start,
-                              formats.charFormat(fragment.charFormatIndex(), fragment.charFormat()));
+                              formats.charFormat(fragment.charFormatIndex()));
                 fragment_start = fragment_end;
             }
             if (separator < end)
-                appendRun(char_runs_, separator + 1 - start,
-                          formats.charFormat(block.charFormatIndex(), block.charFormat()));
+                appendRun(char_runs_, separator + 1 - start, formats.charFormat(block.charFormatIndex()));
         }
         if (separator >= end)
             return;
@@ -194,7 +198,7 @@ void DocumentSnapshot::replay(rtf::Sink &sink) const
 {
     const std::u16string_view text(reinterpret_cast<const char16_t *>(text_.constData()), std::size_t(text_.size()));
     auto paragraph = para_runs_.begin();
-    qsizetype ended = 0; // paragraph breaks reported so far
+    int ended = 0; // paragraph breaks reported so far
     if (starts_paragraph_)
         sink.beginParagraph(para_formats_[paragraph->format]);
     std::size_t from = 0;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class QTextDocument;
@@ -38,13 +39,16 @@ public:
 private:
     // Runs of text in one format, and of paragraphs in one format: each
     // ends where the next starts (`end` is an offset in text_, or a count of
-    // paragraphs), and `format` is an index into the formats below.
+    // paragraphs, both within a QTextDocument's int positions), and `format`
+    // is an index into the formats below. A copy of a paragraph of short
+    // runs holds millions: they are kept small, and in a deque, which grows
+    // without moving those it holds.
     struct CharRun {
-        qsizetype end;
+        int end;
         std::uint32_t format;
     };
     struct ParaRun {
-        qsizetype end;
+        int end;
         std::uint32_t format;
     };
 
@@ -52,8 +56,8 @@ private:
     void takeFormats(const QTextDocument &document, int start, int end);
 
     QString text_; // U+2029 at each paragraph break of the range
-    std::vector<CharRun> char_runs_;
-    std::vector<ParaRun> para_runs_; // every paragraph the range touches
+    std::deque<CharRun> char_runs_;
+    std::deque<ParaRun> para_runs_; // every paragraph the range touches
     std::vector<rtf::CharFormat> char_formats_;
     // For each of char_formats_, the symbol font whose bullets its text
     // holds as look-alikes, to be replayed as the font's own characters.
