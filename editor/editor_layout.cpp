@@ -1,10 +1,10 @@
 #include "editor/editor_layout.h"
 
 #include "editor/document_loader.h"
+#include "editor/layout_units.h"
 #include "editor/paragraph_lines.h"
 #include "editor/paragraph_pieces.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
@@ -17,25 +17,15 @@
 
 namespace {
 
-// Heights are kept in 1/64 pixel, so that sums of them stay exact.
-constexpr qreal kUnitsPerPixel = 64;
 // A change of more paragraphs than this gets estimates, laid out later,
 // rather than holding up the edit.
 constexpr int kLaidOutAtOnce = 64;
-// How long one step of the background pass may hold up the event loop.
-constexpr qint64 kStepNanoseconds = 5'000'000;
-// How far from what was drawn last the background pass lays out, in
-// heights of the paint device: a page or two of scrolling either way.
-constexpr qreal kScreensAround = 2;
 // The paragraphs that keep a layout: more than any screen shows, with the
 // screens around it.
 constexpr int kKeptLaidOut = 2048;
 // The paragraphs whose block layout keeps lines: the caret's and those it
 // passed through lately.
 constexpr int kKeptBlockLines = 256;
-
-std::int64_t toUnits(qreal pixels) { return std::llround(pixels * kUnitsPerPixel); }
-qreal toPixels(std::int64_t units) { return qreal(units) / kUnitsPerPixel; }
 
 // The space above a paragraph: the larger of its own space before and the
 // space after the paragraph above it. As in Qt's own layout, the first
@@ -584,71 +574,4 @@ void EditorLayout::reportSizeLater() const
 {
     if (!size_report_.isActive())
         size_report_.start();
-}
-
-// Lays out the paragraphs within kScreensAround screens of what was drawn
-// last, for a few milliseconds at a time, until none there is an estimate.
-// A run of them above the view stops where the view begins, so that the
-// change of height it reports lies all above the view.
-void EditorLayout::layOutInBackground()
-{
-    keepUpWithDocument();
-    if (!viewed_.isValid() || heights_.size() == 0)
-        return;
-    if (end_estimated_)
-        layOutEnd();
-    const qreal margin = document()->documentMargin();
-    const qreal around = kScreensAround * (paintDevice() ? paintDevice()->height() : 0);
-    const int view = heights_.at(toUnits(viewed_.top() - margin));
-    const int last = heights_.at(toUnits(viewed_.bottom() - margin + around));
-    QTextBlock block;
-    int number = firstAroundView(heights_.at(toUnits(viewed_.top() - margin - around)), last, block);
-    if (number < 0)
-        return;
-    const int stop = number < view ? view : last + 1;
-    QElapsedTimer clock;
-    clock.start();
-    std::int64_t change = 0;
-    int end = number;
-    for (; block.isValid() && number < stop && clock.nsecsElapsed() < kStepNanoseconds;
-         block = block.next(), ++number) {
-        if (exact_[std::size_t(number)] || ParagraphPieces::needed(block))
-            continue;
-        const std::int64_t before = heights_.height(number);
-        ensureLaidOut(block, number);
-        change += heights_.height(number) - before;
-        end = number + 1;
-    }
-    reportSizeNow();
-    if (change != 0 && end <= view) {
-        // A view that follows keeps what it shows; so does the next step.
-        viewed_.translate(0, toPixels(change));
-        emit shiftedAbove(margin + toPixels(heights_.top(end) - change), toPixels(change));
-    }
-    background_.start();
-}
-
-// The last screen of the document is laid out before the paragraphs near
-// the view: with the scroll bar dragged to its bottom, paragraphs laid out
-// as they are drawn would make the document taller and leave its end below
-// the view.
-void EditorLayout::layOutEnd()
-{
-    end_estimated_ = false;
-    const int last = heights_.size() - 1;
-    layOutScreenAbove(document()->lastBlock(), last);
-    ensureLaidOut(document()->lastBlock(), last);
-}
-
-// The first paragraph from `from` to `to` whose height is an estimate, with
-// `block` set to it; -1 when there is none. A long paragraph is left out: it
-// lays out the pieces that are drawn or asked about.
-int EditorLayout::firstAroundView(int from, int to, QTextBlock &block) const
-{
-    block = document()->findBlockByNumber(from);
-    for (int number = from; number <= to && block.isValid(); ++number, block = block.next()) {
-        if (!exact_[std::size_t(number)] && !ParagraphPieces::needed(block))
-            return number;
-    }
-    return -1;
 }
