@@ -42,26 +42,33 @@ ParagraphPieces &ParagraphPieces::of(const QTextBlock &block)
     return *pieces;
 }
 
-// Appends pieces for [start, end); an empty range makes one empty piece.
-void ParagraphPieces::split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const
+// Where a piece from `start` ends that should end by `cut`: after a space
+// above `lowest` where there is one, never between the halves of a
+// surrogate pair or before a mark.
+int ParagraphPieces::cutBefore(const QTextBlock &block, int start, int cut, int lowest)
 {
     const QTextDocument &document = *block.document();
     const int base = block.position();
     const auto at = [&](int position) { return document.characterAt(base + position); };
+    int space = cut;
+    while (space > lowest && !breaksAfter(at(space - 1)))
+        --space;
+    if (space > lowest)
+        cut = space;
+    while (cut - 1 > start && (at(cut - 1).isHighSurrogate() || at(cut).isMark()))
+        --cut;
+    return cut;
+}
+
+// Appends pieces for [start, end); an empty range makes one empty piece.
+void ParagraphPieces::split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const
+{
     int position = start;
     do {
         int cut = end;
         if (end - position > piece_length) {
             cut = position + piece_length;
-            const int lowest = std::max(position + piece_length / 2, cut - kSpaceSearch);
-            int space = cut;
-            while (space > lowest && !breaksAfter(at(space - 1)))
-                --space;
-            if (space > lowest)
-                cut = space;
-            // Not between the halves of a surrogate pair or before a mark.
-            while (cut - 1 > position && (at(cut - 1).isHighSurrogate() || at(cut).isMark()))
-                --cut;
+            cut = cutBefore(block, position, cut, std::max(position + piece_length / 2, cut - kSpaceSearch));
         }
         Piece piece;
         piece.start = position;
@@ -281,15 +288,52 @@ QList<QTextLayout::FormatRange> ParagraphPieces::formatsOf(int from, int to) con
     return formats;
 }
 
-QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
+int ParagraphPieces::maxRuns() { return std::max(piece_length / 16, 4); }
+
+// An edited piece of more format runs than maxRuns() ends before the run
+// past them (see cutBefore()), and what follows is a piece of its own, to be
+// laid out as edited: Qt shapes each run on its own, so that laying out a
+// piece of many short runs again at each keystroke in it takes several
+// times as long as one of plain text. Only edited pieces are cut, one at a
+// time as they are edited: each cut moves the pieces after it. Returns the
+// formats of what stays.
+QList<QTextLayout::FormatRange> ParagraphPieces::cutDense(const QTextBlock &block, std::size_t index,
+                                                          QList<QTextLayout::FormatRange> formats)
 {
-    Piece &piece = pieces_[index];
-    piece.used = ++clock_;
-    if (piece.layout && piece.exact)
-        return *piece.layout;
-    const int start = piece.start;
-    const int end = pieceEnd(index);
+    const int most = maxRuns();
+    if (formats.size() <= most)
+        return formats;
+    const int start = pieces_[index].start;
+    const int limit = start + formats[most].start;
+    const int cut = cutBefore(block, start, limit, std::max(start + (limit - start) / 2, limit - kSpaceSearch));
+    if (cut <= start)
+        return formats;
+    Piece tail;
+    tail.start = cut;
+    tail.edited = true;
+    estimate(tail, pieceEnd(index) - cut);
+    ++estimated_;
+    placed_ = false;
+    pieces_.insert(pieces_.begin() + std::ptrdiff_t(index) + 1, std::move(tail));
+    while (!formats.isEmpty() && start + formats.back().start >= cut)
+        formats.removeLast();
+    QTextLayout::FormatRange &last = formats.back();
+    last.length = std::min(last.length, cut - start - last.start);
+    return formats;
+}
+
+QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index, bool edited)
+{
+    pieces_[index].used = ++clock_;
+    if (pieces_[index].layout && pieces_[index].exact)
+        return *pieces_[index].layout;
     const int base = block.position();
+    const int start = pieces_[index].start;
+    QList<QTextLayout::FormatRange> formats = formatsOf(base + start, base + pieceEnd(index));
+    if (edited)
+        formats = cutDense(block, index, std::move(formats));
+    Piece &piece = pieces_[index];
+    const int end = pieceEnd(index);
     // Character by character: a text cursor placed in the paragraph would
     // have Qt itemize all of its text, and a fragment's text may be all of it.
     const QTextDocument &document = *block.document();
@@ -299,7 +343,7 @@ QTextLayout &ParagraphPieces::layOut(const QTextBlock &block, std::size_t index)
     if (!piece.layout)
         ++laid_out_;
     piece.layout = std::make_unique<QTextLayout>(text, document.defaultFont(), device_);
-    piece.layout->setFormats(formatsOf(base + start, base + end));
+    piece.layout->setFormats(formats);
     const LaidOutLines lines = layOutLines(*piece.layout, settingsFor(text), index == 0, margin_);
     const QTextLine last = piece.layout->lineAt(piece.layout->lineCount() - 1);
     piece.height = lines.height;
@@ -367,7 +411,7 @@ bool ParagraphPieces::layOutEdited(const QTextBlock &block)
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         if (pieces_[i].edited) {
             pieces_[i].edited = false;
-            layOut(block, i);
+            layOut(block, i, true);
             any = true;
         }
     }

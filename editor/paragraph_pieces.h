@@ -122,7 +122,11 @@ private:
         unsigned long long used = 0;
     };
 
+    static int cutBefore(const QTextBlock &block, int start, int cut, int lowest);
     void split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const;
+    static int maxRuns();
+    QList<QTextLayout::FormatRange> cutDense(const QTextBlock &block, std::size_t index,
+                                             QList<QTextLayout::FormatRange> formats);
     void followStrong(const QTextBlock &block, int from, int removed, int added);
     int firstStrong(const QTextBlock &block, int from, int to) const;
     int pieceEnd(std::size_t index) const;
@@ -130,7 +134,8 @@ private:
     std::size_t pieceAtPoint(QPointF point) const;
     QRectF rectOf(const Piece &piece) const;
     QList<QTextLayout::FormatRange> formatsOf(int from, int to) const;
-    QTextLayout &layOut(const QTextBlock &block, std::size_t index);
+    // `edited`: laid out after an edit, when a dense piece is cut.
+    QTextLayout &layOut(const QTextBlock &block, std::size_t index, bool edited = false);
     void estimate(Piece &piece, int length) const;
     LineSettings settingsFor(const QString &text) const;
     void place();
