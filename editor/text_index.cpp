@@ -14,10 +14,13 @@ namespace {
 // than copying the change now, and a load or a format change over a whole
 // document costs nothing until a search needs the text.
 constexpr int kPatchLimit = 1 << 16;
-// The most edits, and units inserted by them, that wait for the next use:
-// past them patching would cost more than rebuilding.
-constexpr std::size_t kNotedEdits = 1 << 14;
+// The most edits, and units inserted by them, that wait for the next use,
+// a few megabytes at most.
+constexpr std::size_t kNotedEdits = 1 << 16;
 constexpr std::size_t kNotedUnits = 1 << 20;
+// How far patching them may move text, in lengths of the text: past that,
+// edits all over the text, patching would cost more than rebuilding.
+constexpr std::size_t kPatchMoves = 2;
 
 // The characters that a paragraph break becomes in the text.
 constexpr char16_t kParagraphBreak[] = u"\r\n";
@@ -267,6 +270,12 @@ void TextIndex::onContentsChange(int position, int removed, int added)
     paragraphs_ = paragraphs;
     if (edit.removed == 0 && edit.inserted.empty())
         return;
+    moves_ += edit.at < gap_ ? gap_ - edit.at : edit.at - gap_;
+    gap_ = edit.at + edit.inserted.size();
+    if (moves_ > kPatchMoves * std::max(text_.size(), length_)) {
+        markStale();
+        return;
+    }
     inserted_ += edit.inserted.size();
     edits_.push_back(std::move(edit));
 }
@@ -306,6 +315,8 @@ void TextIndex::patch()
     edits_.clear();
     inserted_ = 0;
     longest_ = gap;
+    gap_ = gap;
+    moves_ = 0;
 }
 
 void TextIndex::markStale()
@@ -313,6 +324,7 @@ void TextIndex::markStale()
     in_step_ = false;
     edits_.clear();
     inserted_ = 0;
+    moves_ = 0;
 }
 
 // One contiguous copy of the document's characters is many times faster
@@ -328,6 +340,7 @@ void TextIndex::rebuild()
     }
     length_ = text_.size();
     longest_ = length_;
+    gap_ = length_;
     paragraphs_ = document.blockCount();
     in_step_ = true;
 }

@@ -14,9 +14,10 @@
 // that moves from one edit to the next: an edit costs what it inserts, not a
 // move of the text after it (a keystroke at the top of 100 MB moved all of
 // it), and a run of edits near each other moves the text only once. A large
-// change (a whole document set or loaded, a format applied to much text), or
-// more edits than are worth noting, only marks it stale, and the next use
-// rebuilds it.
+// change (a whole document set or loaded, a format applied to much text),
+// more edits than are worth noting, or edits all over the text that would
+// move more of it than a rebuild copies, only marks it stale, and the next
+// use rebuilds it.
 #pragma once
 
 #include <string>
@@ -84,6 +85,8 @@ private:
     std::size_t length_ = 0;   // the text's length after them
     std::size_t inserted_ = 0; // the units they insert, in all
     std::size_t longest_ = 0;  // the longest the text is after any of them
+    std::size_t gap_ = 0;      // where patching them leaves the gap
+    std::size_t moves_ = 0;    // the units of text that moving the gap to each of them moves
     bool in_step_ = false;     // false: `text_` is stale and rebuilt on next use
     int paragraphs_ = 0;       // the document's block count after them
 };

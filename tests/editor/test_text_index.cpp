@@ -170,6 +170,7 @@ void TestTextIndex::followsRandomEdits_data()
 {
     QTest::addColumn<int>("between");
     QTest::newRow("a use after each edit") << 1;
+    QTest::newRow("a use after a few edits") << 4;
     QTest::newRow("a use after runs of edits") << 40;
 }
 
