@@ -14,12 +14,13 @@
 
 class QTextDocument;
 
-// Builds the document through one cursor in one edit block. The document
-// should be new, have its undo switched off and no layout yet (no view), so
-// that building it costs no more than storing the text. Text runs of one
-// format are gathered and inserted together; formats are converted once and
-// kept in a small cache, since documents switch among a few formats again
-// and again.
+// Builds the document through one cursor in one edit block, or one for each
+// part of a document shown while it is built (pause()). The document should
+// be new, have its undo switched off and no layout yet (no view, or one that
+// takes what is appended as estimates), so that building it costs no more
+// than storing the text. Text runs of one format are gathered and inserted
+// together; formats are converted once and kept in a small cache, since
+// documents switch among a few formats again and again.
 class DocumentBuilder final : public rtf::Sink {
 public:
     // `document` must outlive the builder; its content is appended to.
