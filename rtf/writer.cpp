@@ -183,6 +183,7 @@ struct Writer::State {
     void startDocument();
     void startParagraph();
     void finishParagraph(const ParaFormat &format);
+    void endItemOnBaseline(const ParaFormat &format);
     void insert(std::size_t at, std::size_t room, std::string_view bytes);
     std::string header() const;
 };
@@ -578,6 +579,22 @@ void Writer::State::finishParagraph(const ParaFormat &format)
     insert(paragraph_start, room, words);
 }
 
+// Other programs draw a list item's label in the format in force at the end
+// of the paragraph, which no run shows: on the baseline, as an item whose
+// text ends raised or lowered would have its label drawn so. (LibreOffice
+// also drops the text of an item that ends superscript.)
+void Writer::State::endItemOnBaseline(const ParaFormat &format)
+{
+    if (!format.list && format.list_label_tabs == 0)
+        return;
+    if (in_force.vertical != VerticalAlign::Baseline)
+        control("\\nosupersub");
+    if (in_force.raise_half_points != 0)
+        control("\\up0");
+    in_force.vertical = VerticalAlign::Baseline;
+    in_force.raise_half_points = 0;
+}
+
 Writer::Writer() : d(std::make_unique<State>()) { d->startDocument(); }
 Writer::~Writer() = default;
 
@@ -619,6 +636,7 @@ void Writer::lineBreak(const CharFormat &format)
 void Writer::endParagraph(const ParaFormat &format)
 {
     d->finishParagraph(format);
+    d->endItemOnBaseline(format);
     d->body.append("\\par\r\n");
     d->startParagraph();
     d->line = LineState{0, true};
@@ -627,6 +645,7 @@ void Writer::endParagraph(const ParaFormat &format)
 void Writer::endDocument(const ParaFormat &last)
 {
     d->finishParagraph(last);
+    d->endItemOnBaseline(last);
     d->insert(0, State::kHeaderRoom, d->header());
     d->body.append("}\r\n");
     Buffer<char> result = std::move(d->body);

@@ -25,6 +25,7 @@ private slots:
     void listLabels();
     void droppedLabels_data();
     void droppedLabels();
+    void itemEndsOnBaseline();
     void escapes_data();
     void escapes();
     void shortLines();
@@ -185,6 +186,32 @@ void TestWriter::droppedLabels()
     rtf::Document back;
     QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
     QCOMPARE(QString::fromStdU16String(back.plainText()), QString::fromStdU16String(document.plainText()));
+}
+
+// Other programs draw an item's label in the format in force at its
+// paragraph's end: an item whose text ends raised ends on the baseline,
+// another paragraph as its text does.
+void TestWriter::itemEndsOnBaseline()
+{
+    rtf::CharFormat raised = font("Arial", rtf::kDefaultCharset);
+    raised.vertical = rtf::VerticalAlign::Superscript;
+    raised.raise_half_points = 4;
+    rtf::ParaFormat item;
+    item.list_label_tabs = 1;
+    rtf::Document document;
+    document.text(u"1.", raised);
+    document.tab(raised);
+    document.text(u"x", raised);
+    document.endParagraph(item);
+    document.text(u"y", raised);
+    document.endDocument(rtf::ParaFormat{});
+    const std::string out = rtf::write(document);
+    QVERIFY2(out.find("\\up4 x\\nosupersub\\up0\\par\r\n\\pard\\super\\up4 y}") != std::string::npos, out.c_str());
+    rtf::Document back;
+    QCOMPARE(rtf::read(out, back), rtf::ReadStatus::Ok);
+    QCOMPARE(back.paragraphs().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        QVERIFY(back.paragraphs()[i].runs == document.paragraphs()[i].runs);
 }
 
 void TestWriter::emptyDocument()
