@@ -11,8 +11,12 @@
 namespace {
 
 int piece_length = 4096;
-// How far back from a piece's longest end a space is looked for.
-constexpr int kSpaceSearch = 256;
+// How far back from a piece's longest end a space is looked for: words
+// are rarely longer, and in text without spaces (digits, runs of letters)
+// each piece reads that many characters in vain, each found in Qt's tree of
+// fragments, which makes splitting a paragraph of millions of short format
+// runs anew (as after joining two long ones) take a fifth of a second at 256.
+constexpr int kSpaceSearch = 64;
 // Pieces that keep their text layouts once drawn or asked about.
 constexpr int kKeptLayouts = 32;
 // Far beyond any piece's line, in pixels.

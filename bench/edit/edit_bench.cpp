@@ -36,6 +36,7 @@
 #include "bench/support/document_shapes.h"
 #include "editor/document_loader.h"
 #include "editor/editor_layout.h"
+#include "editor/rich_edit_widget.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
 #include "vcl/internal/form_window.h"
@@ -143,7 +144,7 @@ public:
         if (!wrap)
             form_->RichEdit1->SetWordWrap(false);
         QApplication::processEvents();
-        editor_ = FormWindow::of(*form_).findChild<QTextEdit *>();
+        editor_ = FormWindow::of(*form_).findChild<RichEditWidget *>();
     }
 
     void run(const DocumentShape &shape, double megabytes)
@@ -318,7 +319,8 @@ private:
     bool peer_;
     bool keys_;
     TForm1 *form_ = nullptr;
-    QTextEdit *editor_ = nullptr;
+    // As RichEditWidget: its caret is the editor's, not only Qt's control's.
+    RichEditWidget *editor_ = nullptr;
 };
 
 } // namespace
