@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <random>
+#include <regex>
 
 class TestRoundTrip : public QObject {
     Q_OBJECT
@@ -203,6 +204,7 @@ static rtf::Document readBack(const std::string &data, bool *ok)
 
 void TestRoundTrip::randomDocuments()
 {
+    static const std::regex kNamelessFont(R"(\{\\f[0-9]+\\fnil(\\fcharset[0-9]+)? ;\})");
     DocumentMaker maker(424242);
     for (int i = 0; i < 400; ++i) {
         rtf::Document original = maker.make();
@@ -212,6 +214,8 @@ void TestRoundTrip::randomDocuments()
         QVERIFY(ok);
         QVERIFY2(back == original, qPrintable(QString::number(i) + ":\n" + firstDifference(original, back) + "\n"
                                               + QString::fromStdString(written.substr(0, 600))));
+        // Other programs show a font without a name as a face they make up.
+        QVERIFY2(!std::regex_search(written, kNamelessFont), written.c_str());
     }
 }
 
