@@ -196,7 +196,9 @@ bool RichEditWidget::wantsHolding(const QTextCursor &cursor) const
 
 QTextCursor RichEditWidget::textCursor() const { return held_.isNull() ? QTextEdit::textCursor() : held_; }
 
-void RichEditWidget::setTextCursor(const QTextCursor &cursor)
+void RichEditWidget::setTextCursor(const QTextCursor &cursor) { placeCaret(cursor, true); }
+
+void RichEditWidget::placeCaret(const QTextCursor &cursor, bool reveal)
 {
     if (!wantsHolding(cursor)) {
         const bool was_held = !held_.isNull();
@@ -212,7 +214,8 @@ void RichEditWidget::setTextCursor(const QTextCursor &cursor)
     parkControl();
     held_ = cursor;
     announce(position, anchor);
-    revealCaret();
+    if (reveal)
+        revealCaret();
     // Also after the caret went to Qt's control and back where it was.
     followBlink();
 }
@@ -635,12 +638,17 @@ void RichEditWidget::paste()
         insertFromMimeData(source);
 }
 
+// As Qt's, leaves the view where it is. Outside long paragraphs Qt's
+// control selects, which also hands the selection to the X11 primary one.
 void RichEditWidget::selectAll()
 {
     DocumentLoader::finish(*document());
     QTextCursor all(document());
     long_paragraph::place(all, document()->characterCount() - 1, QTextCursor::KeepAnchor);
-    setTextCursor(all);
+    if (!held_.isNull() || wantsHolding(all))
+        placeCaret(all, false);
+    else
+        QTextEdit::selectAll();
 }
 
 // Backspace deletes in a long paragraph, or at the start of a paragraph

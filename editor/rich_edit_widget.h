@@ -102,6 +102,7 @@ private:
     bool caretInPieces() const;
     bool inPieces(int position) const;
     bool wantsHolding(const QTextCursor &cursor) const;
+    void placeCaret(const QTextCursor &cursor, bool reveal);
     void keepCaret();
     void parkControl();
     void handOver();

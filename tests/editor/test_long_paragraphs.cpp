@@ -661,8 +661,8 @@ void TestLongParagraphs::mouseSelectsInPieces()
     QCOMPARE(static_cast<QTextEdit &>(shown.editor).textCursor().position(), 2);
 }
 
-// Select All takes in a long last paragraph whole, and so do Copy, Cut and
-// the undo that brings the text back; Ctrl+Home and Ctrl+End go to the
+// Select All takes in a long last paragraph whole, leaving the view where it
+// is, and so do Copy, Cut and the undo that brings the text back; Ctrl+Home and Ctrl+End go to the
 // document's edges in long paragraphs.
 void TestLongParagraphs::selectAllCopyCutAndUndo()
 {
@@ -679,9 +679,11 @@ void TestLongParagraphs::selectAllCopyCutAndUndo()
     QCOMPARE(editor.textCursor().selectionEnd(), end);
 
     editor.setTextCursor(QTextCursor(editor.document()));
+    const int scrolled = editor.verticalScrollBar()->value();
     editor.selectAll();
     QCOMPARE(editor.textCursor().selectionStart(), 0);
     QCOMPARE(editor.textCursor().selectionEnd(), end);
+    QCOMPARE(editor.verticalScrollBar()->value(), scrolled);
     QVERIFY(!editor.document()->isModified());
     editor.copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
