@@ -115,7 +115,7 @@ RichEditWidget::~RichEditWidget() { stopOwnBlink(); }
 // Qt's text control repaints the caret at each blink at the rectangle that
 // its layout of the whole paragraph gives, which after an edit itemizes all
 // of the paragraph's text again (seconds in 200 million characters). While
-// the caret is in a long paragraph and the editor has the focus, the
+// the editor keeps the caret itself (see the header) and has the focus, the
 // application's caret blinking is off (only the focused widget shows a
 // caret, so no other is affected) and the editor blinks its caret itself; a
 // move or an edit shows it at once.
@@ -164,7 +164,8 @@ void RichEditWidget::focusOutEvent(QFocusEvent *event)
 
 // QTextEdit's text control asks for the caret to be shown and repainted at
 // the rectangle that Qt's own text layout gives it; these follow each
-// request.
+// request for the caret the editor keeps, which for Qt's control is the
+// null cursor it holds meanwhile.
 void RichEditWidget::followTextControl()
 {
     for (QObject *child : children()) {
@@ -180,8 +181,6 @@ EditorLayout *RichEditWidget::editorLayout() const
 {
     return qobject_cast<EditorLayout *>(document()->documentLayout());
 }
-
-bool RichEditWidget::caretInPieces() const { return inPieces(textCursor().position()); }
 
 bool RichEditWidget::inPieces(int position) const
 {

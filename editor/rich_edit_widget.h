@@ -85,21 +85,18 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private slots:
-    // Qt places the caret of a paragraph laid out in pieces at the
-    // paragraph's top: these scroll to and repaint it where it is.
+    // Scroll to and repaint the caret the editor keeps; nothing while Qt's
+    // control has it.
     void revealCaret();
     void repaintCaret();
 
 private:
     void repaintCaret(int position);
-
-private:
     void installLayout(QTextDocument &document);
     // Whether the user sees the keyboard focus in the editor.
     bool seemsFocused() const;
     void followTextControl();
     EditorLayout *editorLayout() const;
-    bool caretInPieces() const;
     bool inPieces(int position) const;
     bool wantsHolding(const QTextCursor &cursor) const;
     void placeCaret(const QTextCursor &cursor, bool reveal);
@@ -109,7 +106,6 @@ private:
     void settle();
     void leaveToQt(const std::function<void()> &work);
     void announce(int position, int anchor);
-    void paintHeld(QPaintEvent *event);
     bool commandOnHeld(const QKeyEvent &event);
     int positionAt(QPointF point) const;
     void followBlink();
