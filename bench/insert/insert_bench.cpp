@@ -147,6 +147,9 @@ int runWay(const Way &way, const DocumentShape &shape, qint64 megabytes)
     QTextDocument document;
     document.setUndoRedoEnabled(false);
     malloc_trim(0);
+    // The peak so far (making the text) is not the way's: Linux starts it
+    // again from the resident set now.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const double before = statusBytes("VmRSS:");
     const double start = processorSeconds();
     way.insert(document, bytes, text);
