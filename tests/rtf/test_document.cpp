@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 class TestDocument : public QObject {
@@ -14,6 +16,7 @@ private slots:
     void plainText_data();
     void plainText();
     void loneSurrogate();
+    void runRoomFollowsParagraphs();
 };
 
 void TestDocument::plainText_data()
@@ -53,6 +56,31 @@ void TestDocument::loneSurrogate()
     document.endDocument(rtf::ParaFormat{});
     QCOMPARE(document.plainText(), std::u16string(u"a\xD800"));
     QCOMPARE(document.plainTextLines(), std::string("a\xEF\xBF\xBD\n"));
+}
+
+// Each paragraph makes room for as many runs as the one before had; one that
+// takes far fewer gives the rest back, so that no paragraph holds more room
+// than growing one run at a time would have left.
+void TestDocument::runRoomFollowsParagraphs()
+{
+    const std::vector<std::size_t> counts{1000, 1, 0, 3, 1000, 999, 2};
+    rtf::CharFormat bold;
+    bold.bold = true;
+    rtf::Document document;
+    for (std::size_t count : counts) {
+        for (std::size_t i = 0; i < count; ++i)
+            document.text(u"x", i % 2 ? bold : rtf::CharFormat{});
+        document.endParagraph(rtf::ParaFormat{});
+    }
+    document.endDocument(rtf::ParaFormat{});
+    QCOMPARE(document.paragraphs().size(), counts.size() + 1);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const std::vector<rtf::Run> &runs = document.paragraphs()[i].runs;
+        QCOMPARE(runs.size(), counts[i]);
+        QVERIFY2(runs.capacity() <= 2 * runs.size(),
+                 qPrintable(u"paragraph %1: room for %2 runs of %3"_s.arg(i).arg(runs.capacity()).arg(runs.size())));
+    }
+    QCOMPARE(document.runCount(), std::size_t(3005));
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -79,6 +79,12 @@ void TestReader::text_data()
     row("font charset wins over \\ansicpg",
         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset238 A;}{\\f1\\fnil\\fcharset204 B;}}\\f0\\'b9\\f1\\'c0}",
         u"\u0105\u0410\n"_s);
+    row("fonts in turn, each in its own page",
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset238 A;}{\\f1\\fnil\\fcharset204 B;}}"
+        "\\f0\\'b9\\f1\\'c0\\f0\\'b9\\f1\\'c0}",
+        u"\u0105\u0410\u0105\u0410\n"_s);
+    row("a font defined after its text decodes only what follows",
+        "{\\rtf1\\ansi\\f1\\'b9{\\fonttbl{\\f1\\fcharset238 B;}}\\f1\\'b9\\f2\\'b9}", u"\u00B9\u0105\u00B9\n"_s);
     row("\\cpg wins over charset", "{\\rtf1{\\fonttbl{\\f0\\fcharset0\\cpg1251 A;}}\\f0\\'c0}", u"\u0410\n"_s);
     row("\\deff font before any \\f and after \\plain",
         "{\\rtf1\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset238 B;}}\\'b9\\f0\\'b9\\plain\\'b9}",
