@@ -69,6 +69,8 @@ struct CharFormat {
 };
 
 struct List; // rtf/list_format.h
+// Whether two lists describe the same; defined where List is whole, so
+// that formats holding a list compare wherever they are used.
 bool sameValue(const List &a, const List &b);
 
 // A paragraph's list: shared by the list's paragraphs, and equal to another
