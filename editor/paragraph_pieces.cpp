@@ -125,8 +125,12 @@ void ParagraphPieces::setSettings(const LineSettings &settings, Estimates estima
 bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int added, bool at_once)
 {
     const int length = block.length() - 1;
-    if (from < 0 || removed < 0 || added < 0 || from + removed > length_ || length_ - removed + added != length)
+    if (from < 0 || removed < 0 || added < 0 || from > length_ || from > length)
         return false;
+    if (from + removed > length_ || length_ - removed + added != length) {
+        renewFrom(block, from, at_once);
+        return true;
+    }
     const std::size_t first = pieceAt(from);
     const std::size_t last = pieceAt(std::max(from, from + removed - 1));
     const int start = pieces_[first].start;
@@ -159,6 +163,33 @@ bool ParagraphPieces::follow(const QTextBlock &block, int from, int removed, int
                    std::make_move_iterator(replacement.end()));
     placed_ = false;
     return true;
+}
+
+// A paragraph below joined this one costs a split of its text only, not of
+// all of the joined paragraph's.
+void ParagraphPieces::renewFrom(const QTextBlock &block, int from, bool at_once)
+{
+    const int length = block.length() - 1;
+    const std::size_t first = pieceAt(from);
+    const int start = pieces_[first].start;
+    for (std::size_t i = first; i < pieces_.size(); ++i) {
+        estimated_ -= pieces_[i].exact ? 0 : 1;
+        laid_out_ -= pieces_[i].layout ? 1 : 0;
+    }
+    pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.end());
+    length_ = length;
+    // A first strong character at or after `from`, or none before the
+    // edit, is to be looked for again.
+    if (strong_ >= from || strong_ == -1)
+        strong_ = -2;
+    if (start < length || pieces_.empty()) {
+        std::vector<Piece> renewed;
+        split(block, start, length, renewed);
+        renewed.front().edited = at_once;
+        estimated_ += int(renewed.size());
+        pieces_.insert(pieces_.end(), std::make_move_iterator(renewed.begin()), std::make_move_iterator(renewed.end()));
+    }
+    placed_ = false;
 }
 
 std::unique_ptr<ParagraphPieces> ParagraphPieces::splitAt(int at)

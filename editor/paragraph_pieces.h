@@ -66,8 +66,12 @@ public:
     // `from` in the paragraph: the pieces it touched are laid out anew (at
     // the next layOutEdited, or with `at_once` false left as estimates for
     // the background, as for text a file's loading appends), the others
-    // keep their layouts. False when the pieces do not know the paragraph as
-    // it was; the caller then takes of() afresh.
+    // keep their layouts. An edit that took the paragraph's end (as when the
+    // paragraph below joins it) leaves what lies before `from` as it was
+    // and the rest new: the pieces before it stay, the rest are made anew,
+    // the first of them laid out as edited, the others estimates. False
+    // when `from` lies outside the paragraph as the pieces know it; the
+    // caller then takes of() afresh.
     bool follow(const QTextBlock &block, int from, int removed, int added, bool at_once);
     // Follows a paragraph break put in at `at`: these keep the pieces before
     // it, and the pieces from it on go to the set returned, for the
@@ -124,6 +128,7 @@ private:
 
     static int cutBefore(const QTextBlock &block, int start, int cut, int lowest);
     void split(const QTextBlock &block, int start, int end, std::vector<Piece> &into) const;
+    void renewFrom(const QTextBlock &block, int from, bool at_once);
     static int maxRuns();
     QList<QTextLayout::FormatRange> cutDense(const QTextBlock &block, std::size_t index,
                                              QList<QTextLayout::FormatRange> formats);

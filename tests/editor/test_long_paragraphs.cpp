@@ -205,6 +205,14 @@ void TestLongParagraphs::editsKeepPositions()
              c.mergeCharFormat(bold);
          }},
         {"split in two", [](QTextCursor &c) { c.setPosition(700), c.insertBlock(); }},
+        {"joined again", [](QTextCursor &c) { c.setPosition(701), c.deletePreviousChar(); }},
+        {"removed into the paragraph below",
+         [](QTextCursor &c) {
+             const QTextBlock below = c.document()->findBlockByNumber(2);
+             c.setPosition(below.position() - 3 * kPiece);
+             c.setPosition(below.position() + 4, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
         {"all undone",
          [](QTextCursor &c) {
              while (c.document()->isUndoAvailable())
