@@ -103,7 +103,9 @@ void DocumentBuilder::lineBreak(const rtf::CharFormat &format)
 
 void DocumentBuilder::setParagraphFormat(const rtf::ParaFormat &format)
 {
-    if (format == paragraph_)
+    // Formats compare lists by what they describe, but two lists alike are
+    // still two, each numbered on its own: the block takes the list itself.
+    if (format == paragraph_ && format.list.get() == paragraph_.list.get())
         return;
     cursor_.setBlockFormat(text_formats::toQt(format));
     paragraph_ = format;

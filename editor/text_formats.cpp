@@ -166,7 +166,7 @@ QTextBlockFormat toQt(const rtf::ParaFormat &format)
     if (format.list_label_tabs > 0)
         result.setProperty(kListLabelTabsProperty, format.list_label_tabs);
     if (format.list) {
-        result.setProperty(kListProperty, QVariant::fromValue(format.list));
+        result.setProperty(kListProperty, QVariant::fromValue(BlockList{format.list}));
         result.setProperty(kListLevelProperty, int(format.list_level));
     }
     return result;
@@ -222,7 +222,7 @@ rtf::ParaFormat fromQt(const QTextBlockFormat &format)
     if (format.hasProperty(kListLabelTabsProperty))
         result.list_label_tabs = format.intProperty(kListLabelTabsProperty);
     if (format.hasProperty(kListProperty)) {
-        result.list = format.property(kListProperty).value<rtf::ListRef>();
+        result.list = format.property(kListProperty).value<BlockList>().list;
         result.list_level = std::uint8_t(std::clamp(format.intProperty(kListLevelProperty), 0, 8));
     }
     return result;

@@ -33,10 +33,17 @@ inline constexpr int kListLabelTabsProperty = QTextFormat::UserProperty + 3;
 // of its own (among the block's tab positions, not the file's stops).
 inline constexpr int kHangingTabProperty = QTextFormat::UserProperty + 4;
 // The block properties of a paragraph of a list (RTF's \lsN and \ilvlN):
-// the list, shared by its blocks as an rtf::ListRef, and
-// the paragraph's level in it.
+// the list, shared by its blocks as a BlockList, and the paragraph's level
+// in it.
 inline constexpr int kListProperty = QTextFormat::UserProperty + 5;
 inline constexpr int kListLevelProperty = QTextFormat::UserProperty + 6;
+// What kListProperty holds. Qt merges block formats whose properties compare
+// equal, and two lists that describe the same are still two lists, each
+// numbered on its own: the holder compares by identity.
+struct BlockList {
+    rtf::ListRef list;
+    friend bool operator==(const BlockList &a, const BlockList &b) { return a.list.get() == b.list.get(); }
+};
 // The property of a run whose symbol font's bullets are held as their
 // look-alikes (symbol_bullets::shown()): the font, a symbol_bullets::Font.
 inline constexpr int kShownBulletsProperty = QTextFormat::UserProperty + 7;

@@ -39,12 +39,14 @@ rtf::Document exported(const QTextDocument &document)
     return result;
 }
 
-// A file of two lists of one level each (\ls1, \ls2), the paragraphs `body`.
-QByteArray withLists(const QByteArray &level, const QByteArray &body)
+// A file of two lists (\ls1, \ls2), the paragraphs `body`: the first of
+// two levels, the second of one, or both of one and alike.
+QByteArray withLists(const QByteArray &level, const QByteArray &body, bool alike = false)
 {
-    return "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list\\listhybrid" + level + level
-           + "\\listid1}{\\list" + level + "\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
-           + "{\\listoverride\\listid2\\ls2}}" + body + "}";
+    return "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+           + (alike ? level : "\\listhybrid" + level + level) + "\\listid1}{\\list" + level
+           + "\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}" + body
+           + "}";
 }
 
 } // namespace
@@ -76,6 +78,8 @@ void TestEditorLists::listsComeBack_data()
         level("0", "\\'02\\'00."), item + "\\pard\\ls1\\ilvl1{\\listtext 2.1.\\tab}inner\\par\\pard after");
     QTest::newRow("restart in a second list")
         << withLists(level("0", "\\'02\\'00."), item + "\\pard\\ls2{\\listtext 1.\\tab}again\\par\\pard after");
+    QTest::newRow("restart in a second list like the first")
+        << withLists(level("0", "\\'02\\'00."), item + "\\pard\\ls2{\\listtext 1.\\tab}again\\par\\pard after", true);
 }
 
 void TestEditorLists::listsComeBack()
