@@ -8,6 +8,7 @@
 #include "editor/text_index.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -108,9 +109,20 @@ RichEditWidget::RichEditWidget()
         repaintCaret();
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEditWidget::followBlink);
+    QAccessible::installActivationObserver(this);
 }
 
-RichEditWidget::~RichEditWidget() { stopOwnBlink(); }
+RichEditWidget::~RichEditWidget()
+{
+    QAccessible::removeActivationObserver(this);
+    stopOwnBlink();
+}
+
+void RichEditWidget::accessibilityActiveChanged(bool active)
+{
+    reader_on_ = active;
+    settle();
+}
 
 // Qt's text control repaints the caret at each blink at the rectangle that
 // its layout of the whole paragraph gives, which after an edit itemizes all
@@ -187,11 +199,21 @@ bool RichEditWidget::inPieces(int position) const
     return editorLayout() && ParagraphPieces::needed(document()->findBlock(position));
 }
 
+// Assistive technology (a screen reader) reads the caret and the selection
+// through Qt's accessibility interface for QTextEdit, which knows only the
+// control's cursor and tells of the caret's moves only when the control
+// makes them: while it is active, Qt's control has the caret everywhere, at
+// the cost of Qt's layout of a long paragraph at each move and edit, and the
+// editor keeps only showing the caret there from the pieces. (An interface
+// of the editor's own would have to match all else that Qt's tells: text by
+// words, lines and sentences, its formats, each character's rectangle.)
 bool RichEditWidget::wantsHolding(const QTextCursor &cursor) const
 {
-    return !cursor.isNull() && cursor.document() == document()
+    return !reader_on_ && !cursor.isNull() && cursor.document() == document()
            && (inPieces(cursor.position()) || inPieces(cursor.anchor()));
 }
+
+bool RichEditWidget::caretInPieces() const { return !held_.isNull() || inPieces(textCursor().position()); }
 
 QTextCursor RichEditWidget::textCursor() const { return held_.isNull() ? QTextEdit::textCursor() : held_; }
 
@@ -295,9 +317,12 @@ void RichEditWidget::ensureCursorVisible()
         revealCaret();
 }
 
+// Qt's control, with the caret in a paragraph laid out in pieces, scrolls
+// to the paragraph's top (its own layout of the paragraph is empty) before
+// this puts the caret in view.
 void RichEditWidget::revealCaret()
 {
-    if (held_.isNull())
+    if (!caretInPieces())
         return;
     EditorLayout &layout = *editorLayout();
     layout.reportSizeNow();
@@ -314,8 +339,8 @@ void RichEditWidget::revealCaret()
 
 void RichEditWidget::repaintCaret()
 {
-    if (!held_.isNull())
-        repaintCaret(held_.position());
+    if (caretInPieces())
+        repaintCaret(textCursor().position());
 }
 
 void RichEditWidget::repaintCaret(int position)
@@ -540,7 +565,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (inserts && !modified && !isReadOnly() && !held_.isNull()) {
+    if (inserts && !modified && !isReadOnly() && caretInPieces()) {
         const bool paragraph_break = line_break && !(event->modifiers() & Qt::ShiftModifier);
         const QString text = line_break ? QString(QChar::LineSeparator) : typed;
         editInPieces([&](QTextCursor &cursor) { paragraph_break ? cursor.insertBlock() : cursor.insertText(text); });
@@ -695,9 +720,9 @@ QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const { re
 
 QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
-    if (held_.isNull())
+    if (!caretInPieces())
         return QTextEdit::inputMethodQuery(query, argument);
-    const QTextCursor &cursor = held_;
+    const QTextCursor cursor = textCursor();
     switch (query) {
     case Qt::ImCursorRectangle: return caretOnScreen(cursor.position());
     case Qt::ImAnchorRectangle: return caretOnScreen(cursor.anchor());
@@ -739,7 +764,7 @@ void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
     }
     const bool plain_commit = event->preeditString().isEmpty() && event->attributes().isEmpty()
                               && event->replacementLength() == 0 && !commit.isEmpty();
-    if (plain_commit && !held_.isNull() && !isReadOnly()) {
+    if (plain_commit && caretInPieces() && !isReadOnly()) {
         editInPieces([&](QTextCursor &cursor) { cursor.insertText(commit); });
         event->accept();
         return;

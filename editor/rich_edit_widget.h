@@ -14,9 +14,11 @@
 // and the clipboard's commands, input method composition, other mouse
 // buttons, the context menu, drops). The caret and clipboard functions below
 // hide QTextEdit's of the same names, which know only the control's cursor:
-// call them on a RichEditWidget.
+// call them on a RichEditWidget. While assistive technology is active, Qt's
+// control has the caret everywhere (see wantsHolding()).
 #pragma once
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTextCursor>
@@ -29,7 +31,7 @@
 class EditorLayout;
 class QTextDocument;
 
-class RichEditWidget : public QTextEdit {
+class RichEditWidget : public QTextEdit, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     RichEditWidget();
@@ -99,6 +101,10 @@ private:
     EditorLayout *editorLayout() const;
     bool inPieces(int position) const;
     bool wantsHolding(const QTextCursor &cursor) const;
+    // Whether the editor shows the caret from the pieces, whoever holds it.
+    bool caretInPieces() const;
+    // A screen reader started or stopped: who holds the caret follows.
+    void accessibilityActiveChanged(bool active) override;
     void placeCaret(const QTextCursor &cursor, bool reveal);
     void keepCaret();
     void parkControl();
@@ -128,4 +134,5 @@ private:
     QTimer blink_;                                // the editor's own blink of a caret in pieces
     int flash_time_ = -1;                         // the application's, while the editor blinks its caret; else -1
     bool caret_off_ = false;                      // in the half of that blink that shows no caret
+    bool reader_on_ = QAccessible::isActive();    // whether assistive technology reads the program
 };

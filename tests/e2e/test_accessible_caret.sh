@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The editor's test of what assistive technology sees of the caret in long
+# paragraphs, run where the platform has an accessibility bridge: on X11,
+# with a private session bus and its own accessibility bus, so that the
+# caret's moves are told as events too. Skips when the buses cannot be
+# started here.
+if [[ -z "${E2E_PRIVATE_SESSION_BUS:-}" ]]; then
+    command -v dbus-run-session >/dev/null ||
+        { echo "SKIP: dbus-run-session is not installed (package dbus)" >&2; exit 77; }
+    E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+accessibility_bus_answers() {
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+        org.a11y.Bus.GetAddress >"$E2E_TMP/bus.log" 2>&1
+}
+e2e_wait_until 10 accessibility_bus_answers ||
+    e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
+
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_PROGRAM" >"$E2E_TMP/program.log" 2>&1 ||
+    e2e_fail "what assistive technology sees of the caret differs from what the editor shows"
+if grep -q '^SKIP' "$E2E_TMP/program.log"; then
+    e2e_fail "the accessibility bridge was on, yet a test of it skipped: $(grep -A1 '^SKIP' "$E2E_TMP/program.log")"
+fi
