@@ -12,6 +12,8 @@ fi
 
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+# Windows become active only under a window manager.
+e2e_start_window_manager
 
 accessibility_bus_answers() {
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \

@@ -15,6 +15,7 @@
 #include "editor/rich_edit_widget.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -125,6 +126,7 @@ private slots:
     void cleanup() { QAccessible::setActive(false); }
     void readerSeesTheCaretInPieces();
     void readerToldOfMovesInPieces();
+    void caretBlinksInPieces();
     void readerStartedOrStoppedInPieces();
 };
 
@@ -200,6 +202,29 @@ void TestAccessibleCaret::readerToldOfMovesInPieces()
             told_caret == now.position() || told_selection == std::pair(now.selectionStart(), now.selectionEnd());
         QVERIFY2(now.position() == before || told, step.what);
     }
+}
+
+// Qt's control blinks the caret it keeps, which shows where the pieces have it.
+void TestAccessibleCaret::caretBlinksInPieces()
+{
+    ShownEditor shown;
+    QAccessible::setActive(true);
+    QVERIFY(QTest::qWaitForWindowActive(&shown.editor));
+    QTRY_VERIFY(shown.editor.hasFocus());
+    // After a space: nothing else is drawn there.
+    const int position = shown.start + shown.editor.document()->findBlockByNumber(1).text().indexOf(u' ', 200) + 1;
+    shown.place(position);
+    const QRectF caret = shown.layout().caretRect(position).translated(-shown.scrolled());
+    const auto caretShown = [&] {
+        const QImage image = shown.editor.viewport()->grab().toImage();
+        const int y = int(caret.center().y());
+        for (int x = int(caret.left()) - 1; x <= int(caret.left()) + 1; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(!caretShown());
+    QTRY_VERIFY(caretShown());
 }
 
 void TestAccessibleCaret::readerStartedOrStoppedInPieces()
