@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,12 @@ void DocumentLoader::finish(QTextDocument &document)
 bool DocumentLoader::isLoading(const QTextDocument &document) { return of(document) != nullptr; }
 
 bool DocumentLoader::failed(const QTextDocument &document) { return document.property(kFailedProperty).toBool(); }
+
+void DocumentLoader::whenLoaded(const QTextDocument &document, QObject *receiver, std::function<void()> then)
+{
+    if (DocumentLoader *loader = of(document))
+        connect(loader, &DocumentLoader::loaded, receiver, std::move(then), Qt::SingleShotConnection);
+}
 
 DocumentLoader *DocumentLoader::of(const QTextDocument &document)
 {

@@ -7,13 +7,15 @@
 // Nothing may edit, save or copy all of a document that is still loading:
 // whatever would, calls finish() first, which appends the rest at once (the
 // editor widget does before every key that is not a mere move within the
-// text, and the framework before any other use of the document). What is
+// text, and the framework before any other use of the document), or waits
+// for the rest with whenLoaded() (the editor's jump to the end). What is
 // appended is never recorded for undo and leaves the modified flag as it
 // was.
 #pragma once
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -45,6 +47,11 @@ public:
     static void finish(QTextDocument &document);
 
     static bool isLoading(const QTextDocument &document);
+
+    // Calls `then` once, in `receiver`'s thread, when the content is all in
+    // (also when finish() takes the rest in); never when the document goes
+    // or `receiver` does first. Nothing when the document is not loading.
+    static void whenLoaded(const QTextDocument &document, QObject *receiver, std::function<void()> then);
 
     // Whether memory ran out while loading into the document, which was
     // left empty then: it holds nothing of its content.

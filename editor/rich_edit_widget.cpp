@@ -33,7 +33,8 @@ namespace {
 // and the modifier keys pressed on their own: these may act on a document
 // that is still loading, as within the text already in it they give what
 // they would give on all of it.
-bool movesWithinText(const QKeyEvent &event)
+// A modifier pressed on its own, which changes nothing in the text.
+bool onlyModifier(const QKeyEvent &event)
 {
     switch (event.key()) {
     case Qt::Key_Shift:
@@ -41,21 +42,34 @@ bool movesWithinText(const QKeyEvent &event)
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
     case Qt::Key_Meta: return true;
-    default: break;
+    default: return false;
     }
-    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
-        return false;
+}
+
+bool movesWithinText(const QKeyEvent &event)
+{
+    if (onlyModifier(event))
+        return true;
+    const Qt::KeyboardModifiers held = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_Home: return held == Qt::NoModifier || held == Qt::ControlModifier;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: return true;
+    case Qt::Key_End: return held == Qt::NoModifier;
     default: return false;
     }
+}
+
+// Ctrl+End, with Shift or without: a move to where a loading document has
+// not got yet.
+bool jumpsToEnd(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_End
+           && (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier;
 }
 
 // The length that `text` adds to the editor when inserted as plain text:
@@ -370,6 +384,7 @@ int RichEditWidget::positionAt(QPointF point) const
 // may start dragging it, and every other button are Qt's.
 void RichEditWidget::mousePressEvent(QMouseEvent *event)
 {
+    end_jump_.reset();
     const int at = editorLayout() ? positionAt(event->position()) : -1;
     const QTextCursor caret = textCursor();
     const bool in_selection = caret.hasSelection() && at >= caret.selectionStart() && at < caret.selectionEnd();
@@ -446,6 +461,7 @@ void RichEditWidget::showDocument(QTextDocument *document)
     QTextDocument *shown = this->document();
     const bool handed = shown != document && shown->parent() == this;
     held_ = QTextCursor();
+    end_jump_.reset();
     selecting_ = false;
     installLayout(*document);
     setDocument(document);
@@ -547,7 +563,18 @@ qint64 RichEditWidget::room() const
 
 void RichEditWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (!movesWithinText(*event))
+    // Taking in the rest of a large file at once would hold the window for
+    // seconds: the jump to the end waits for it instead, while the window
+    // goes on answering. A key after it comes after the jump, so it takes
+    // the rest in and makes the jump first; a click drops the jump.
+    if (jumpsToEnd(*event) && DocumentLoader::isLoading(*document())) {
+        if (!end_jump_)
+            DocumentLoader::whenLoaded(*document(), this, [this] { jumpToEnd(); });
+        end_jump_.reset(event->clone());
+        event->accept();
+        return;
+    }
+    if (!movesWithinText(*event) || (end_jump_ && !onlyModifier(*event)))
         DocumentLoader::finish(*document());
     // Tab and Shift+Tab only move the focus, which Qt has done before the
     // key gets here when the window has another tab stop; the editor being
@@ -597,10 +624,15 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     // A modifier pressed on its own changes nothing Qt's control keeps.
-    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt
-        || event->key() == Qt::Key_AltGr || event->key() == Qt::Key_Meta)
+    if (onlyModifier(*event))
         return QTextEdit::keyPressEvent(event);
     leaveToQt([&] { QTextEdit::keyPressEvent(event); });
+}
+
+void RichEditWidget::jumpToEnd()
+{
+    if (const std::unique_ptr<QKeyEvent> jump = std::move(end_jump_))
+        keyPressEvent(jump.get());
 }
 
 // The clipboard's and undo's keys on the caret the editor holds.

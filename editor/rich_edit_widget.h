@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 class EditorLayout;
 class QTextDocument;
@@ -125,7 +126,11 @@ private:
     void insertRtf(QTextDocument &pasted);
     void insertPlainText(const QString &text);
 
+    // Makes the jump to the end that waited for the rest of the document.
+    void jumpToEnd();
+
     QTextCursor held_;                            // the caret while the editor keeps it; else null
+    std::unique_ptr<QKeyEvent> end_jump_;         // Ctrl+End pressed while the end was still loading
     QPointer<QObject> control_;                   // Qt's text control
     bool selecting_ = false;                      // between a press of the left button in held text and its release
     QElapsedTimer double_clicked_;                // since the last double click in held text, for a third click

@@ -1,8 +1,8 @@
 // A file opened for the editor: its first part shown at once and the rest
 // appended from the event loop, with every byte of the file in the document
 // however the loading ends (the event loop, a save, a key that edits),
-// nothing of it in the undo history, and keys that only move leaving it to
-// go on.
+// nothing of it in the undo history, keys that only move leaving it to go
+// on, and a jump to the end waiting for the end.
 #include "editor/document_file.h"
 #include "editor/document_loader.h"
 #include "editor/plain_text_reader.h"
@@ -99,6 +99,9 @@ private slots:
     void wholeTextHoweverItEnds_data();
     void wholeTextHoweverItEnds();
     void keysThatMoveLeaveItLoading();
+    void jumpToTheEndWaitsForTheRest_data();
+    void jumpToTheEndWaitsForTheRest();
+    void aClickDropsTheJump();
     void anotherDocumentStopsTheLoading();
     void runningOutOfMemoryLeavesItEmpty();
 };
@@ -163,13 +166,55 @@ void TestDocumentLoader::wholeTextHoweverItEnds()
 void TestDocumentLoader::keysThatMoveLeaveItLoading()
 {
     Fixture f;
+    QTest::keyClick(&f.edit, Qt::Key_Home, Qt::ControlModifier);
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right})
         QTest::keyClick(&f.edit, key, Qt::ShiftModifier);
+    QTest::keyClick(&f.edit, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
     QVERIFY(DocumentLoader::isLoading(f.document()));
     QVERIFY(f.edit.textCursor().hasSelection());
-    QTest::keyClick(&f.edit, Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(!DocumentLoader::isLoading(f.document()));
+}
+
+// Ctrl+End while the rest is still coming leaves the loading to go on and
+// jumps once all is in; a key pressed after it acts at the end.
+void TestDocumentLoader::jumpToTheEndWaitsForTheRest_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("typed"); // after the jump, before the loading ends
+
+    QTest::newRow("Ctrl+End") << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+Shift+End") << (Qt::ControlModifier | Qt::ShiftModifier) << "";
+    QTest::newRow("Ctrl+End, then a key") << Qt::KeyboardModifiers(Qt::ControlModifier) << "x";
+}
+
+void TestDocumentLoader::jumpToTheEndWaitsForTheRest()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, typed);
+    Fixture f;
+    QTest::keyClick(&f.edit, Qt::Key_End, modifiers);
+    QTest::keyClick(&f.edit, Qt::Key_End, modifiers);
+    QVERIFY(DocumentLoader::isLoading(f.document()));
+    QCOMPARE(f.edit.textCursor().position(), 0);
+    if (typed.isEmpty())
+        waitForText(f.document());
+    else
+        QTest::keyClicks(&f.edit, typed);
+    QCOMPARE(f.document().toPlainText(), wholeText() + typed);
     QCOMPARE(f.edit.textCursor().position(), f.document().characterCount() - 1);
+    QCOMPARE(f.edit.textCursor().anchor(), modifiers & Qt::ShiftModifier ? 0 : f.edit.textCursor().position());
+}
+
+// A click after Ctrl+End is the user's last word: the caret stays where it
+// went once all is in.
+void TestDocumentLoader::aClickDropsTheJump()
+{
+    Fixture f;
+    QTest::keyClick(&f.edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::mouseClick(f.edit.viewport(), Qt::LeftButton, {}, QPoint(200, 5));
+    const int clicked = f.edit.textCursor().position();
+    waitForText(f.document());
+    QCOMPARE(f.edit.textCursor().position(), clicked);
+    QVERIFY(clicked < 100);
 }
 
 // Opening another file while one is loading drops the first document, and
