@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +96,9 @@ private slots:
     void cancelChangesNothing();
     void proposesTheLastName();
     void eachDialogKeepsItsOwnName();
+    void nothingWatchesTheFolderOnceClosed_data();
+    void nothingWatchesTheFolderOnceClosed();
+    void opensInTheFolderLastShown();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -213,6 +217,52 @@ void TestFileDialogs::eachDialogKeepsItsOwnName()
     QVERIFY(saving.found);
     QCOMPARE(saving.proposed, QString());
     QVERIFY(save.FileName().empty());
+}
+
+void TestFileDialogs::nothingWatchesTheFolderOnceClosed_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("key");
+    QTest::newRow("open, confirmed") << false << int(Qt::Key_Return);
+    QTest::newRow("open, cancelled") << false << int(Qt::Key_Escape);
+    QTest::newRow("save, confirmed") << true << int(Qt::Key_Return);
+}
+
+// A file-system model left alive after the dialog closes goes on reading
+// and watching the folder, so that the program never goes idle.
+void TestFileDialogs::nothingWatchesTheFolderOnceClosed()
+{
+    QFETCH(bool, save);
+    QFETCH(int, key);
+    std::unique_ptr<TFileDialog> dialog;
+    if (save)
+        dialog = std::make_unique<TSaveDialog>(nullptr);
+    else
+        dialog = std::make_unique<TOpenDialog>(nullptr);
+    UserAction action{dir_->filePath(u"existing.rtf"_qs), Qt::Key(key)};
+    actWhenShown(action);
+    dialog->Execute();
+    QVERIFY(action.found);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QVERIFY2(!qobject_cast<QFileDialog *>(window), "a file dialog outlives its showing");
+        QVERIFY(window->findChildren<QFileSystemModel *>().isEmpty());
+    }
+}
+
+void TestFileDialogs::opensInTheFolderLastShown()
+{
+    QVERIFY(QDir(dir_->path()).mkdir(u"sub"_qs));
+    const QString folder = dir_->filePath(u"sub"_qs);
+    TOpenDialog dialog(nullptr);
+    UserAction first{folder + u"/chosen.rtf"_qs};
+    QVERIFY(execute(dialog, first));
+    dialog.SetFileName(String());
+    UserAction second{QString(), Qt::Key_Escape};
+    actWhenShown(second);
+    QVERIFY(!dialog.Execute());
+    QVERIFY(second.found);
+    QCOMPARE(second.folder, folder);
 }
 
 QTEST_MAIN(TestFileDialogs)
