@@ -121,7 +121,11 @@ struct Writer::State {
     AssociatedFonts associated;
     RightToLeftFormat right_to_left;
     FormatWords in_force;
+    // The finished document, which starts `result_start` bytes in: the
+    // header goes at the end of its room, where it fits, so that the body
+    // is not moved for it.
     Buffer<char> result;
+    std::size_t result_start = 0;
     // A list paragraph's label goes in a {\pntext} group that ends with its
     // last tab; the format in force outside the group is so again after it.
     int label_tabs_left = 0;    // tabs still to come in the announced label
@@ -646,21 +650,29 @@ void Writer::endDocument(const ParaFormat &last)
 {
     d->finishParagraph(last);
     d->endItemOnBaseline(last);
-    d->insert(0, State::kHeaderRoom, d->header());
+    const std::string header = d->header();
+    std::size_t start = 0;
+    if (header.size() <= State::kHeaderRoom) {
+        start = State::kHeaderRoom - header.size();
+        std::memcpy(d->body.data() + start, header.data(), header.size());
+    } else {
+        d->insert(0, State::kHeaderRoom, header);
+    }
     d->body.append("}\r\n");
     Buffer<char> result = std::move(d->body);
     d = std::make_unique<State>();
     d->startDocument();
     d->result = std::move(result);
+    d->result_start = start;
 }
 
 void Writer::reserve(std::size_t bytes) { d->body.reserve(bytes); }
 
-std::string_view Writer::result() const { return d->result.view(); }
+std::string_view Writer::result() const { return d->result.view().substr(d->result_start); }
 
 std::string Writer::takeResult()
 {
-    std::string result(d->result.view());
+    std::string result(this->result());
     d = std::make_unique<State>();
     d->startDocument();
     return result;

@@ -35,11 +35,11 @@ TextEncoding::TextEncoding(const CodePage &page) : byte_of_(page.byteOfTable())
         auto c = static_cast<char>(b);
         const ClassSet classes = classBit(classOf(page.single(static_cast<std::uint8_t>(b))));
         if (ascii && b < 0x80 && c != '\\' && c != '{' && c != '}')
-            forms_[b] = {{c}, 1, classes};
+            forms_[b] = {{c}, 1, classes, {}};
         else if (ascii && b < 0x80)
-            forms_[b] = {{'\\', c}, 2, classes};
+            forms_[b] = {{'\\', c}, 2, classes, {}};
         else
-            forms_[b] = {{'\\', '\'', kHex[b >> 4], kHex[b & 15]}, 4, classes};
+            forms_[b] = {{'\\', '\'', kHex[b >> 4], kHex[b & 15]}, 4, classes, {}};
     }
 }
 

@@ -37,7 +37,11 @@ public:
         char bytes[4];
         std::uint8_t length; // 0: the byte is not written as itself, the character goes as \uN
         ClassSet classes;    // the class of the byte's character
+        std::uint8_t unused[2];
     };
+    // Eight bytes, so that finding a byte's form is one scaled load in the
+    // inner loop rather than a multiplication before it.
+    static_assert(sizeof(Form) == 8);
 
     // Valid as long as `page`, which is to say for the program's run.
     explicit TextEncoding(const CodePage &page);
