@@ -6,6 +6,7 @@
 #include "rtf/unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -24,6 +25,39 @@ char *appendUnicode(char *out, char16_t unit)
     *out++ = '?';
     return out;
 }
+
+// The class of each block of 256 units as a set, 0 for a block of more than
+// one class. Made before main() from the table of the blocks' classes,
+// which is constant.
+const std::array<ClassSet, 256> kBlockClasses = [] {
+    std::array<ClassSet, 256> blocks{};
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        blocks[b] = kBlockClass[b] == kMixedBlock ? ClassSet{0} : classBit(static_cast<CharClass>(kBlockClass[b]));
+    return blocks;
+}();
+
+// The classes of the units that go as \uN, for writeTextFast(): most from
+// their block's; those of mixed blocks are asked one at a time, the last
+// answer kept, as they come in repeats (a full-width comma, the first
+// halves of emoji).
+class UnitClasses {
+public:
+    ClassSet of(char16_t unit)
+    {
+        const ClassSet block = kBlockClasses[unit >> 8];
+        if (block != 0)
+            return block;
+        if (unit != last_unit_) {
+            last_unit_ = unit;
+            last_ = classBit(classOf(unit));
+        }
+        return last_;
+    }
+
+private:
+    char16_t last_unit_ = 0;
+    ClassSet last_ = classBit(CharClass::Low); // U+0000's
+};
 
 } // namespace
 
@@ -64,6 +98,7 @@ ClassSet writeTextFast(std::u16string_view text, const TextEncoding &encoding, B
     const std::uint8_t *const byte_of = encoding.byteOf();
     const TextEncoding::Form *const forms = encoding.forms();
     ClassSet classes = 0;
+    UnitClasses unit_classes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (out >= line_end) {
             *out++ = '\r';
@@ -72,7 +107,9 @@ ClassSet writeTextFast(std::u16string_view text, const TextEncoding &encoding, B
         }
         char16_t c = text[i];
         const TextEncoding::Form &form = forms[byte_of[c]];
-        if (form.length != 0) {
+        // Most text is of the code page; marked so, the loop keeps its
+        // registers for it and the \uN branch goes out of line.
+        if (form.length != 0) [[likely]] {
             std::memcpy(out, form.bytes, sizeof form.bytes); // room is there; only `length` counts
             out += form.length;
             classes |= form.classes;
@@ -83,7 +120,7 @@ ClassSet writeTextFast(std::u16string_view text, const TextEncoding &encoding, B
         bool pair = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
         bool lone = !pair && isSurrogate(c);
         c = lone ? kReplacementCharacter : c;
-        classes |= classBit(classOf(c));
+        classes |= unit_classes.of(c);
         out = appendUnicode(out, c);
         if (pair)
             out = appendUnicode(out, text[++i]);
