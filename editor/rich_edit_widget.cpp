@@ -221,10 +221,14 @@ bool RichEditWidget::inPieces(int position) const
 // editor keeps only showing the caret there from the pieces. (An interface
 // of the editor's own would have to match all else that Qt's tells: text by
 // words, lines and sentences, its formats, each character's rectangle.)
+// While a file loads, the editor keeps the caret all the same: Qt's
+// control, holding a cursor in a paragraph that each slice appended to
+// lengthens, would lay out all of it again at each slice (half a minute
+// and four times the memory for a paragraph of 100 million characters).
 bool RichEditWidget::wantsHolding(const QTextCursor &cursor) const
 {
-    return !reader_on_ && !cursor.isNull() && cursor.document() == document()
-           && (inPieces(cursor.position()) || inPieces(cursor.anchor()));
+    return (!reader_on_ || DocumentLoader::isLoading(*document())) && !cursor.isNull()
+           && cursor.document() == document() && (inPieces(cursor.position()) || inPieces(cursor.anchor()));
 }
 
 bool RichEditWidget::caretInPieces() const { return !held_.isNull() || inPieces(textCursor().position()); }
@@ -465,6 +469,8 @@ void RichEditWidget::showDocument(QTextDocument *document)
     selecting_ = false;
     installLayout(*document);
     setDocument(document);
+    if (auto *loader = document->findChild<DocumentLoader *>(QString(), Qt::FindDirectChildrenOnly))
+        connect(loader, &DocumentLoader::loaded, this, &RichEditWidget::settle);
     if (handed)
         shown->deleteLater();
     // A fresh cursor: the control's keeps the format of the old document's

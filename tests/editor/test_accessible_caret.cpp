@@ -10,6 +10,7 @@
 // with an accessibility bridge, where the tests of them run (the X11 one,
 // with an accessibility bus: tests/e2e/test_accessible_caret.sh), and
 // elsewhere they skip.
+#include "editor/document_loader.h"
 #include "editor/editor_layout.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -109,6 +111,21 @@ struct ShownEditor {
     }
 };
 
+// Appends a long paragraph's words a few at a time.
+class WordsSource final : public DocumentLoader::Source {
+public:
+    explicit WordsSource(QTextDocument &document) : cursor_(&document) { }
+    bool appendNext() override
+    {
+        cursor_.insertText(words(20));
+        return ++parts_ < 10;
+    }
+
+private:
+    QTextCursor cursor_;
+    int parts_ = 0;
+};
+
 } // namespace
 
 class TestAccessibleCaret : public QObject {
@@ -128,6 +145,7 @@ private slots:
     void readerToldOfMovesInPieces();
     void caretBlinksInPieces();
     void readerStartedOrStoppedInPieces();
+    void readerSeesTheCaretOnceLoaded();
 };
 
 // What the user does in a long paragraph: keys that move and select, typing
@@ -240,6 +258,22 @@ void TestAccessibleCaret::readerStartedOrStoppedInPieces()
     QVERIFY(static_cast<QTextEdit &>(shown.editor).textCursor().isNull());
     QCOMPARE(shown.editor.textCursor().anchor(), shown.start + 20);
     QCOMPARE(shown.editor.textCursor().position(), shown.start + 40);
+}
+
+// A file loading into a long first paragraph: once all of it is in,
+// assistive technology sees the caret at its start.
+void TestAccessibleCaret::readerSeesTheCaretOnceLoaded()
+{
+    ShownEditor shown;
+    QAccessible::setActive(true);
+    auto *document = new QTextDocument(&shown.editor);
+    DocumentLoader::start(*document, std::make_unique<WordsSource>(*document));
+    shown.editor.showDocument(document);
+    QVERIFY(DocumentLoader::isLoading(*document));
+    QTRY_VERIFY(!DocumentLoader::isLoading(*document));
+    QVERIFY(ParagraphPieces::needed(document->firstBlock()));
+    const QString problem = shown.disagreement();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestAccessibleCaret)
