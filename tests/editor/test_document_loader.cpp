@@ -8,6 +8,7 @@
 #include "editor/plain_text_reader.h"
 #include "editor/rich_edit_widget.h"
 #include "tests/support/files.h"
+#include "tests/support/loading_ends.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -118,22 +119,7 @@ void TestDocumentLoader::firstPartAtOnce()
     QCOMPARE(readDocumentFile(f.path)->toPlainText(), wholeText());
 }
 
-void TestDocumentLoader::wholeTextHoweverItEnds_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("typed"); // what the text starts with after it
-
-    QTest::newRow("the event loop") << "events"
-                                    << "";
-    QTest::newRow("finish") << "finish"
-                            << "";
-    QTest::newRow("a save") << "save"
-                            << "";
-    QTest::newRow("a key that types") << "type"
-                                      << "x";
-    QTest::newRow("Select All") << "select all"
-                                << "";
-}
+void TestDocumentLoader::wholeTextHoweverItEnds_data() { addLoadingEnds(); }
 
 void TestDocumentLoader::wholeTextHoweverItEnds()
 {
@@ -141,20 +127,12 @@ void TestDocumentLoader::wholeTextHoweverItEnds()
     QFETCH(QString, typed);
     Fixture f;
     const QString whole = wholeText();
-    if (how == u"events") {
-        waitForText(f.document());
-    } else if (how == u"finish") {
-        DocumentLoader::finish(f.document());
-    } else if (how == u"save") {
-        const QString saved = f.folder.filePath(u"saved.rtf"_qs);
-        writeDocumentFile(f.document(), saved);
+    const QString saved = f.folder.filePath(u"saved.rtf"_qs);
+    endLoading(how, f.edit, saved);
+    if (QTest::currentTestFailed())
+        return;
+    if (how == u"save")
         QCOMPARE(readDocumentFile(saved)->toPlainText(), whole);
-    } else if (how == u"type") {
-        QTest::keyClick(&f.edit, Qt::Key_X);
-    } else {
-        QTest::keyClick(&f.edit, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(f.edit.textCursor().selectionEnd(), f.document().characterCount() - 1);
-    }
     QVERIFY(!DocumentLoader::isLoading(f.document()));
     QCOMPARE(f.document().toPlainText(), typed + whole);
     // Loading is no edit: nothing to undo but what was typed after it.

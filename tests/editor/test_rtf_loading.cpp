@@ -12,6 +12,7 @@
 #include "rtf/list_format.h"
 #include "rtf/reader.h"
 #include "tests/support/files.h"
+#include "tests/support/loading_ends.h"
 
 #include <QDirIterator>
 #include <QPointer>
@@ -185,38 +186,19 @@ void TestRtfLoading::viewFollowsTheText()
     QTRY_VERIFY(told > 1);
 }
 
-void TestRtfLoading::sameDocumentHoweverItEnds_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("typed"); // what the text starts with after it
-
-    QTest::newRow("the event loop") << "events"
-                                    << "";
-    QTest::newRow("finish") << "finish"
-                            << "";
-    QTest::newRow("a save") << "save"
-                            << "";
-    QTest::newRow("a key that types") << "type"
-                                      << "x";
-}
+void TestRtfLoading::sameDocumentHoweverItEnds_data() { addLoadingEnds(); }
 
 void TestRtfLoading::sameDocumentHoweverItEnds()
 {
     QFETCH(QString, how);
     QFETCH(QString, typed);
     Fixture f;
-    if (how == u"events") {
-        QTest::qWait(1); // a slice or more before the rest
-        waitForText(f.document());
-    } else if (how == u"finish") {
-        DocumentLoader::finish(f.document());
-    } else if (how == u"save") {
-        const QString saved = f.folder.filePath(u"zapisany.rtf"_qs);
-        writeDocumentFile(f.document(), saved);
+    const QString saved = f.folder.filePath(u"zapisany.rtf"_qs);
+    endLoading(how, f.edit, saved);
+    if (QTest::currentTestFailed())
+        return;
+    if (how == u"save")
         QCOMPARE(firstDifference(blocksOf(*readDocumentFile(saved)), blocksOf(f.document())), -1);
-    } else {
-        QTest::keyClick(&f.edit, Qt::Key_X);
-    }
     QVERIFY(!DocumentLoader::isLoading(f.document()));
     QVERIFY(f.document().isUndoAvailable() == !typed.isEmpty());
     QVERIFY(f.document().isModified() == !typed.isEmpty());
