@@ -14,9 +14,9 @@
 #include "editor/editor_layout.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
+#include "tests/support/caret_ink.h"
 
 #include <QAccessible>
-#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -233,14 +233,7 @@ void TestAccessibleCaret::caretBlinksInPieces()
     const int position = shown.start + shown.editor.document()->findBlockByNumber(1).text().indexOf(u' ', 200) + 1;
     shown.place(position);
     const QRectF caret = shown.layout().caretRect(position).translated(-shown.scrolled());
-    const auto caretShown = [&] {
-        const QImage image = shown.editor.viewport()->grab().toImage();
-        const int y = int(caret.center().y());
-        for (int x = int(caret.left()) - 1; x <= int(caret.left()) + 1; ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
-        return false;
-    };
+    const auto caretShown = [&] { return caretInked(*shown.editor.viewport(), caret); };
     QTRY_VERIFY(!caretShown());
     QTRY_VERIFY(caretShown());
 }

@@ -10,6 +10,7 @@
 #include "editor/long_paragraph_keys.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/rich_edit_widget.h"
+#include "tests/support/caret_ink.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -29,6 +30,23 @@
 #include <memory>
 
 namespace {
+
+// The editor in a shown window beside another widget that can take the
+// focus from it.
+struct EditorBesideAnother {
+    EditorBesideAnother()
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(editor);
+        column->addWidget(other);
+        window.resize(320, 300);
+        window.show();
+    }
+
+    QWidget window;
+    RichEditWidget *editor = new RichEditWidget; // owned by the window
+    QLineEdit *other = new QLineEdit;            // owned by the window
+};
 
 constexpr int kPiece = 64;
 constexpr qreal kPageWidth = 300;
@@ -436,15 +454,10 @@ void TestLongParagraphs::blinksTheCaretItself()
     QStyleHints &hints = *QGuiApplication::styleHints();
     const int flash_time = hints.cursorFlashTime();
     QVERIFY(flash_time >= 2);
-    QWidget window;
-    auto *editor = new RichEditWidget;
-    auto *other = new QLineEdit;
-    auto *column = new QVBoxLayout(&window);
-    column->addWidget(editor);
-    column->addWidget(other);
-    window.resize(320, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    EditorBesideAnother f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    RichEditWidget *editor = f.editor;
+    QLineEdit *other = f.other;
     editor->setFocus();
     QTRY_VERIFY(editor->hasFocus());
     const QString paragraph = words(400);
@@ -457,14 +470,7 @@ void TestLongParagraphs::blinksTheCaretItself()
     auto &layout = *qobject_cast<EditorLayout *>(editor->document()->documentLayout());
     const QPointF scrolled(editor->horizontalScrollBar()->value(), editor->verticalScrollBar()->value());
     const QRectF caret = layout.caretRect(cursor.position()).translated(-scrolled);
-    const auto caretShown = [&] {
-        const QImage image = editor->viewport()->grab().toImage();
-        const int y = int(caret.center().y());
-        for (int x = int(caret.left()) - 1; x <= int(caret.left()) + 1; ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
-        return false;
-    };
+    const auto caretShown = [&] { return caretInked(*editor->viewport(), caret); };
     QTRY_VERIFY(!caretShown());
     QTRY_VERIFY(caretShown());
 
@@ -724,15 +730,10 @@ void TestLongParagraphs::keysLeftToQtGetTheCaret()
 // is hidden without it, the text drawn as if nothing were selected.
 void TestLongParagraphs::selectionHiddenWhenUnfocused()
 {
-    QWidget window;
-    auto *editor = new RichEditWidget;
-    auto *other = new QLineEdit;
-    auto *column = new QVBoxLayout(&window);
-    column->addWidget(editor);
-    column->addWidget(other);
-    window.resize(320, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    EditorBesideAnother f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    RichEditWidget *editor = f.editor;
+    QLineEdit *other = f.other;
     editor->setPlainText(words(400));
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
