@@ -48,7 +48,8 @@ public:
     // ownership, as with setDocument(). The document shown before is
     // deleted when it is the editor's child. A document still loading
     // (document_loader.h) takes the rest of its text before any key but a
-    // move, any input method's text, paste, drop or context menu acts on it.
+    // move, any input method's text, paste, drop or context menu acts on
+    // it; Ctrl+End waits for the rest instead.
     void showDocument(QTextDocument *document);
 
     QTextCursor textCursor() const;
