@@ -394,7 +394,10 @@ void RichEditWidget::mousePressEvent(QMouseEvent *event)
     const bool in_selection = caret.hasSelection() && at >= caret.selectionStart() && at < caret.selectionEnd();
     const bool own = at >= 0 && event->button() == Qt::LeftButton && !(event->modifiers() & ~Qt::ShiftModifier)
                      && (!held_.isNull() || inPieces(at)) && !in_selection;
-    const bool third = double_clicked_.isValid()
+    // Only the left button's press makes a third click: another button's
+    // right after a double click (the context menu's, to copy the word) must
+    // find the word still selected.
+    const bool third = event->button() == Qt::LeftButton && double_clicked_.isValid()
                        && double_clicked_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
     double_clicked_.invalidate();
     if (!own && !(third && inPieces(at)))
@@ -416,6 +419,11 @@ void RichEditWidget::mousePressEvent(QMouseEvent *event)
 
 void RichEditWidget::mouseMoveEvent(QMouseEvent *event)
 {
+    // A release that never came here (taken by a popup or a window that
+    // opened meanwhile) ends the selecting too: a mere move must not extend
+    // the selection.
+    if (!(event->buttons() & Qt::LeftButton))
+        selecting_ = false;
     if (!selecting_) {
         // Moves with no button pressed only change the mouse pointer's shape.
         if (event->buttons() == Qt::NoButton)

@@ -184,6 +184,7 @@ private slots:
     void caretStaysInView();
     void heldCaretActsAsQtsWould();
     void mouseSelectsInPieces();
+    void strayMouseEventsKeepTheSelection();
     void selectAllCopyCutAndUndo();
     void keysLeftToQtGetTheCaret();
     void selectionHiddenWhenUnfocused();
@@ -673,6 +674,30 @@ void TestLongParagraphs::mouseSelectsInPieces()
     QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(2), 1000);
     QCOMPARE(shown.position(), 2);
     QCOMPARE(static_cast<QTextEdit &>(shown.editor).textCursor().position(), 2);
+}
+
+// A press of another button right after a double click leaves the word
+// selected (the context menu's Cut then cuts the word, not the paragraph),
+// and a move with no button down after a press whose release went elsewhere
+// does not drag the selection along.
+void TestLongParagraphs::strayMouseEventsKeepTheSelection()
+{
+    ShownEditor shown(words(200));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.editor));
+    QWidget *viewport = shown.editor.viewport();
+    const int start = shown.start;
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2), 1000);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 2));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, shown.pointAt(start + 2));
+    QCOMPARE(shown.editor.textCursor().selectedText(), u"wyraz0"_qs);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, shown.pointAt(start + 10), 1000);
+    QMouseEvent hover(QEvent::MouseMove, shown.pointAt(start + 40), viewport->mapToGlobal(shown.pointAt(start + 40)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &hover);
+    QCOMPARE(shown.anchor(), start + 10);
+    QCOMPARE(shown.position(), start + 10);
 }
 
 // Select All takes in a long last paragraph whole, leaving the view where it
