@@ -22,8 +22,8 @@ public:
     IncrementalReader(const IncrementalReader &) = delete;
     IncrementalReader &operator=(const IncrementalReader &) = delete;
 
-    // Reads on until about `bytes` more of the data are taken, or to the
-    // end, where the sink's endDocument() is called; returns whether any is
+    // Reads on until about `bytes` more of the data are taken (never
+    // nothing, even for 0), or to the end, where the sink's endDocument() is called; returns whether any is
     // left to read (false from then on). A step may stop anywhere, inside a
     // group or a run of text: the reader keeps all it needs to go on.
     bool readOn(std::size_t bytes);

@@ -33,12 +33,15 @@ void Parser::run()
 
 // Takes body text in large pieces where it can, and every other token one
 // at a time, until the input or the outer group ends or `bytes` are taken.
+// A step takes at least one token, so that a caller that reads on while any
+// is left comes to the end whatever size it asks for.
 bool Parser::runFor(std::size_t bytes)
 {
     if (ended_)
         return false;
+    const std::size_t step = std::max<std::size_t>(bytes, 1);
     const std::size_t stop =
-        tokenizer_.position() + std::min(bytes, std::numeric_limits<std::size_t>::max() - tokenizer_.position());
+        tokenizer_.position() + std::min(step, std::numeric_limits<std::size_t>::max() - tokenizer_.position());
     while (!done_ && tokenizer_.position() < stop) {
         if (bodyTextFollows()) {
             output_.takeText(tokenizer_, state().chars, stop);

@@ -104,6 +104,8 @@ void TestIncrementalReader::sameAsOneRead_data()
     for (const int step : {1, 2, 7, 100, 4096})
         QTest::addRow("steps of %d bytes", step) << step << 10;
     QTest::newRow("one step") << (1 << 30) << 1;
+    // Asked for nothing, each step still takes a token, and the reading ends.
+    QTest::newRow("steps of 0 bytes") << 0 << 10;
 }
 
 void TestIncrementalReader::sameAsOneRead()
