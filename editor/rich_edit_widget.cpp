@@ -400,7 +400,8 @@ void RichEditWidget::mousePressEvent(QMouseEvent *event)
     const bool third = event->button() == Qt::LeftButton && double_clicked_.isValid()
                        && double_clicked_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
     double_clicked_.invalidate();
-    if (!own && !(third && inPieces(at)))
+    qt_pressed_ = !own && !(third && inPieces(at));
+    if (qt_pressed_)
         return leaveToQt([&] { QTextEdit::mousePressEvent(event); });
     QTextCursor cursor = caret;
     if (third) {
@@ -437,9 +438,11 @@ void RichEditWidget::mouseMoveEvent(QMouseEvent *event)
 }
 
 // A selection made here goes to the X11 primary selection, as Qt's would.
+// The release of a press that Qt's control took is its too: a click in the
+// selection ends there, placing the caret, unless it started a drag.
 void RichEditWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || (!selecting_ && held_.isNull()))
+    if (event->button() != Qt::LeftButton || std::exchange(qt_pressed_, false) || (!selecting_ && held_.isNull()))
         return leaveToQt([&] { QTextEdit::mouseReleaseEvent(event); });
     selecting_ = false;
     QClipboard &clipboard = *QGuiApplication::clipboard();

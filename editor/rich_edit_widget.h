@@ -134,6 +134,7 @@ private:
     std::unique_ptr<QKeyEvent> end_jump_;         // Ctrl+End pressed while the end was still loading
     QPointer<QObject> control_;                   // Qt's text control
     bool selecting_ = false;                      // between a press of the left button in held text and its release
+    bool qt_pressed_ = false;                     // the last press went to Qt's control
     QElapsedTimer double_clicked_;                // since the last double click in held text, for a third click
     int limit_ = std::numeric_limits<int>::max(); // no limit until setTextLimit
     qreal goal_x_ = -1;                           // the caret's column over moves by line in pieces

@@ -698,6 +698,14 @@ void TestLongParagraphs::strayMouseEventsKeepTheSelection()
     QCoreApplication::sendEvent(viewport, &hover);
     QCOMPARE(shown.anchor(), start + 10);
     QCOMPARE(shown.position(), start + 10);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, shown.pointAt(start + 10));
+
+    // A click in the selection, which might have started dragging it, ends
+    // it where Qt's would: the caret goes where the click was.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, shown.pointAt(start + 40), 1000);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.pointAt(start + 20), 1000);
+    QCOMPARE(shown.anchor(), start + 20);
+    QCOMPARE(shown.position(), start + 20);
 }
 
 // Select All takes in a long last paragraph whole, leaving the view where it
