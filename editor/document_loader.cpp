@@ -85,6 +85,7 @@ bool DocumentLoader::append(int milliseconds)
         all.removeSelectedText();
         slice.endEditBlock();
         document_.setUndoRedoEnabled(undo);
+        document_.setModified(modified);
         document_.setProperty(kFailedProperty, true);
         end();
         throw;

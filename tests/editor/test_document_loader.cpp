@@ -222,6 +222,7 @@ void TestDocumentLoader::runningOutOfMemoryLeavesItEmpty()
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, DocumentLoader::finish(document));
     QVERIFY(!DocumentLoader::isLoading(document));
     QVERIFY(document.isEmpty());
+    QVERIFY(!document.isModified()); // as loading leaves it
     QSignalSpy changes(&document, &QTextDocument::contentsChange);
     QTextCursor(&document).insertText(u"x"_qs);
     QCOMPARE(changes.count(), 1);
