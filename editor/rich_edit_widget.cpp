@@ -29,10 +29,6 @@
 
 namespace {
 
-// Keys that only move the caret or the selection, with or without Shift,
-// and the modifier keys pressed on their own: these may act on a document
-// that is still loading, as within the text already in it they give what
-// they would give on all of it.
 // A modifier pressed on its own, which changes nothing in the text.
 bool onlyModifier(const QKeyEvent &event)
 {
@@ -46,6 +42,11 @@ bool onlyModifier(const QKeyEvent &event)
     }
 }
 
+// Keys that only move the caret or the selection, with or without Shift
+// (by characters, words, lines, pages, to a line's ends and to the start),
+// and the modifier keys pressed on their own: these may act on a document
+// that is still loading, as within the text already in it they give what
+// they would give on all of it.
 bool movesWithinText(const QKeyEvent &event)
 {
     if (onlyModifier(event))
