@@ -8,11 +8,10 @@
 #include "editor/plain_text_reader.h"
 #include "editor/rich_edit_widget.h"
 #include "tests/support/files.h"
-#include "tests/support/loading_ends.h"
+#include "tests/support/loading_file.h"
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -52,24 +51,10 @@ void waitForText(const QTextDocument &document)
     QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoader::isLoading(document), 60'000);
 }
 
-class Fixture {
+// About 1.5 MB of plain text loading in the editor.
+class Fixture : public LoadingFile {
 public:
-    Fixture() : bytes(severalParts()), path(folder.filePath(u"text.txt"_qs))
-    {
-        QVERIFY(writeBytes(path, bytes));
-        edit.resize(400, 300);
-        edit.show();
-        auto document = openDocumentFile(path);
-        document->setParent(&edit);
-        edit.showDocument(document.release());
-    }
-
-    QTextDocument &document() { return *edit.document(); }
-
-    QTemporaryDir folder;
-    QByteArray bytes;
-    QString path;
-    RichEditWidget edit;
+    Fixture() : LoadingFile(severalParts(), u"text.txt"_qs) { }
 };
 
 // Appends a paragraph a part, and runs out of memory at the third.

@@ -12,7 +12,7 @@
 #include "rtf/list_format.h"
 #include "rtf/reader.h"
 #include "tests/support/files.h"
-#include "tests/support/loading_ends.h"
+#include "tests/support/loading_file.h"
 
 #include <QDirIterator>
 #include <QPointer>
@@ -116,29 +116,10 @@ void waitForText(const QTextDocument &document)
     QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoader::isLoading(document), 60'000);
 }
 
-// An editor showing a file just opened in small parts.
-class Fixture {
+// An editor showing an RTF file just opened in small parts.
+class Fixture : public LoadingFile {
 public:
-    explicit Fixture(const QByteArray &rtf = formattedRtf()) : bytes(rtf), path(folder.filePath(u"plik.rtf"_qs))
-    {
-        QVERIFY(writeBytes(path, bytes));
-        edit.resize(400, 300);
-        edit.show();
-        show(openDocumentFile(path, kSmallPart));
-    }
-
-    void show(std::unique_ptr<QTextDocument> document)
-    {
-        document->setParent(&edit);
-        edit.showDocument(document.release());
-    }
-
-    QTextDocument &document() { return *edit.document(); }
-
-    QTemporaryDir folder;
-    QByteArray bytes;
-    QString path;
-    RichEditWidget edit;
+    explicit Fixture(const QByteArray &rtf = formattedRtf()) : LoadingFile(rtf, u"plik.rtf"_qs, kSmallPart) { }
 };
 
 } // namespace

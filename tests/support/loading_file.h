@@ -1,14 +1,47 @@
-// The ways in which a document still loading into the editor comes to hold
-// all of its content, as rows of a data-driven test: the event loop,
-// finish(), a save, a key that types and Select All.
+// An editor showing a file it has just opened and is still loading, and
+// the ways in which the document comes to hold all of the file, as rows of
+// a data-driven test: the event loop, finish(), a save, a key that types
+// and Select All.
 #pragma once
 
 #include "editor/document_file.h"
 #include "editor/document_loader.h"
 #include "editor/rich_edit_widget.h"
+#include "tests/support/files.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+
+#include <memory>
+
+// `bytes` written to a file called `name` in a folder of its own and opened
+// in parts of `part_bytes`, in a shown editor.
+class LoadingFile {
+public:
+    LoadingFile(const QByteArray &bytes, const QString &name, std::size_t part_bytes = kLoadPartBytes)
+        : bytes(bytes), path(folder.filePath(name))
+    {
+        QVERIFY(writeBytes(path, bytes));
+        edit.resize(400, 300);
+        edit.show();
+        show(openDocumentFile(path, part_bytes));
+    }
+
+    // Shows `document` in place of the one shown, as Open does.
+    void show(std::unique_ptr<QTextDocument> document)
+    {
+        document->setParent(&edit);
+        edit.showDocument(document.release());
+    }
+
+    QTextDocument &document() { return *edit.document(); }
+
+    QTemporaryDir folder;
+    QByteArray bytes;
+    QString path;
+    RichEditWidget edit;
+};
 
 // Adds the columns "how" and "typed" (what the text starts with after it)
 // and a row for each way.
