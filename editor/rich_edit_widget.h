@@ -73,9 +73,11 @@ public:
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
 protected:
+    // Drawing, and the focus that shows and hides the caret and the selection.
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // The user's input: keys, input methods, the mouse and the context menu.
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -83,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The clipboard and drops.
     void dropEvent(QDropEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -95,13 +98,13 @@ private slots:
     void repaintCaret();
 
 private:
-    void repaintCaret(int position);
+    // The document shown, its layout and Qt's text control.
     void installLayout(QTextDocument &document);
-    // Whether the user sees the keyboard focus in the editor.
-    bool seemsFocused() const;
     void followTextControl();
     EditorLayout *editorLayout() const;
     bool inPieces(int position) const;
+
+    // Who holds the caret: Qt's control or the editor.
     bool wantsHolding(const QTextCursor &cursor) const;
     // Whether the editor shows the caret from the pieces, whoever holds it.
     bool caretInPieces() const;
@@ -114,11 +117,22 @@ private:
     void settle();
     void leaveToQt(const std::function<void()> &work);
     void announce(int position, int anchor);
-    bool commandOnHeld(const QKeyEvent &event);
-    int positionAt(QPointF point) const;
+
+    // The held caret's blink and repainting, and how it is drawn.
+    void repaintCaret(int position);
     void followBlink();
     void stopOwnBlink();
+    // Whether the user sees the keyboard focus in the editor.
+    bool seemsFocused() const;
+
+    // Keys, the mouse and input methods on the held caret.
+    bool commandOnHeld(const QKeyEvent &event);
+    // Makes the jump to the end that waited for the rest of the document.
+    void jumpToEnd();
+    int positionAt(QPointF point) const;
     QRectF caretOnScreen(int position) const;
+
+    // The edits the editor makes itself, the clipboard's among them.
     bool backspaceInPieces() const;
     void editInPieces(const std::function<void(QTextCursor &)> &edit);
     void undoOrRedo(bool undo);
@@ -126,9 +140,6 @@ private:
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
     void insertPlainText(const QString &text);
-
-    // Makes the jump to the end that waited for the rest of the document.
-    void jumpToEnd();
 
     QTextCursor held_;                            // the caret while the editor keeps it; else null
     std::unique_ptr<QKeyEvent> end_jump_;         // Ctrl+End pressed while the end was still loading

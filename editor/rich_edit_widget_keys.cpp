@@ -1,0 +1,154 @@
+// The keys: moves and edits in paragraphs laid out in pieces, the
+// clipboard's and undo's keys on the held caret, the text limit, and the
+// keys that may act on a document still loading.
+#include "editor/rich_edit_widget.h"
+
+#include "editor/document_loader.h"
+#include "editor/editor_layout.h"
+#include "editor/inserted_length.h"
+#include "editor/long_paragraph_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A modifier pressed on its own, which changes nothing in the text.
+bool onlyModifier(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta: return true;
+    default: return false;
+    }
+}
+
+// Keys that only move the caret or the selection, with or without Shift
+// (by characters, words, lines, pages, to a line's ends and to the start),
+// and the modifier keys pressed on their own: these may act on a document
+// that is still loading, as within the text already in it they give what
+// they would give on all of it.
+bool movesWithinText(const QKeyEvent &event)
+{
+    if (onlyModifier(event))
+        return true;
+    const Qt::KeyboardModifiers held = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home: return held == Qt::NoModifier || held == Qt::ControlModifier;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End: return held == Qt::NoModifier;
+    default: return false;
+    }
+}
+
+// Ctrl+End, with Shift or without: a move to where a loading document has
+// not got yet.
+bool jumpsToEnd(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_End
+           && (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier;
+}
+
+} // namespace
+
+void RichEditWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Taking in the rest of a large file at once would hold the window for
+    // seconds: the jump to the end waits for it instead, while the window
+    // goes on answering. A key after it comes after the jump, so it takes
+    // the rest in and makes the jump first; a click drops the jump.
+    if (jumpsToEnd(*event) && DocumentLoader::isLoading(*document())) {
+        if (!end_jump_)
+            DocumentLoader::whenLoaded(*document(), this, [this] { jumpToEnd(); });
+        end_jump_.reset(event->clone());
+        event->accept();
+        return;
+    }
+    if (!movesWithinText(*event) || (end_jump_ && !onlyModifier(*event)))
+        DocumentLoader::finish(*document());
+    // Tab and Shift+Tab only move the focus, which Qt has done before the
+    // key gets here when the window has another tab stop; the editor being
+    // the only one, they do nothing.
+    const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !modified) {
+        event->accept();
+        return;
+    }
+    const bool line_break = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = event->text();
+    const bool inserts = line_break || (!typed.isEmpty() && typed.front().isPrint());
+    if (inserts && room() < (line_break ? 2 : insertedLength(typed))) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    if (inserts && !modified && !isReadOnly() && caretInPieces()) {
+        const bool paragraph_break = line_break && !(event->modifiers() & Qt::ShiftModifier);
+        const QString text = line_break ? QString(QChar::LineSeparator) : typed;
+        editInPieces([&](QTextCursor &cursor) { paragraph_break ? cursor.insertBlock() : cursor.insertText(text); });
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !modified && !isReadOnly() && backspaceInPieces()) {
+        editInPieces([](QTextCursor &cursor) { cursor.deletePreviousChar(); });
+        event->accept();
+        return;
+    }
+    if (editorLayout() && (!held_.isNull() || long_paragraph::concerns(textCursor(), *event))) {
+        QTextCursor cursor = textCursor();
+        const long_paragraph::Outcome outcome =
+            long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height());
+        if (outcome != long_paragraph::Outcome::Ignored) {
+            // After a deletion the caret has moved with the text.
+            if (outcome == long_paragraph::Outcome::Moved)
+                setTextCursor(cursor);
+            settle();
+            revealCaret();
+            event->accept();
+            return;
+        }
+    }
+    goal_x_ = -1;
+    if (!held_.isNull() && commandOnHeld(*event)) {
+        event->accept();
+        return;
+    }
+    // A modifier pressed on its own changes nothing Qt's control keeps.
+    if (onlyModifier(*event))
+        return QTextEdit::keyPressEvent(event);
+    leaveToQt([&] { QTextEdit::keyPressEvent(event); });
+}
+
+void RichEditWidget::jumpToEnd()
+{
+    if (const std::unique_ptr<QKeyEvent> jump = std::move(end_jump_))
+        keyPressEvent(jump.get());
+}
+
+// The clipboard's and undo's keys on the caret the editor holds.
+bool RichEditWidget::commandOnHeld(const QKeyEvent &event)
+{
+    const std::pair<QKeySequence::StandardKey, void (RichEditWidget::*)()> commands[] = {
+        {QKeySequence::Undo, &RichEditWidget::undo},   {QKeySequence::Redo, &RichEditWidget::redo},
+        {QKeySequence::Cut, &RichEditWidget::cut},     {QKeySequence::Copy, &RichEditWidget::copy},
+        {QKeySequence::Paste, &RichEditWidget::paste}, {QKeySequence::SelectAll, &RichEditWidget::selectAll},
+    };
+    for (const auto &[key, command] : commands) {
+        if (event.matches(key)) {
+            (this->*command)();
+            return true;
+        }
+    }
+    return false;
+}
