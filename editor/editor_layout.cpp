@@ -147,17 +147,8 @@ int EditorLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) co
         return at < 0 ? -1 : block.position() + at;
     }
     const QTextLayout &layout = laidOut(block, number);
-    const QPointF at = point - layout.position();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const QRectF rect = line.naturalTextRect();
-        if (rect.bottom() <= at.y() && i + 1 < layout.lineCount())
-            continue;
-        if (accuracy == Qt::ExactHit)
-            return rect.contains(at) ? block.position() + line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
-        return block.position() + line.xToCursor(at.x());
-    }
-    return block.position();
+    const int at = hitTestLines(layout, point - layout.position(), accuracy);
+    return at < 0 ? -1 : block.position() + at;
 }
 
 void EditorLayout::draw(QPainter *painter, const PaintContext &context)
@@ -479,16 +470,7 @@ QTextLayout &EditorLayout::laidOut(const QTextBlock &block, int number) const
     std::unique_ptr<QTextLayout> &layout = layouts_.use(number, dropped);
     if (!layout)
         layout = std::make_unique<QTextLayout>(block);
-    if (layout->lineCount() == 0 || !exact_[std::size_t(number)]) {
-        const std::int64_t height = layOut(block, *layout);
-        if (height != heights_.height(number)) {
-            heights_.set(number, height);
-            reportSizeLater();
-        }
-        exact_[std::size_t(number)] = true;
-    }
-    place(*layout, block, number);
-    return *layout;
+    return exactAndPlaced(block, number, *layout);
 }
 
 // The block's own layout, which Qt's cursor reads, with its lines; those of
@@ -500,7 +482,13 @@ QTextLayout &EditorLayout::blockLines(const QTextBlock &block, int number) const
     for (const int other : dropped)
         if (other != preedit_)
             document()->findBlockByNumber(other).clearLayout();
-    QTextLayout &layout = *block.layout();
+    return exactAndPlaced(block, number, *block.layout());
+}
+
+// `layout`, which holds the paragraph's text, laid out unless its lines are
+// exact already, and placed; the paragraph's height is exact from then on.
+QTextLayout &EditorLayout::exactAndPlaced(const QTextBlock &block, int number, QTextLayout &layout) const
+{
     if (layout.lineCount() == 0 || !exact_[std::size_t(number)]) {
         const std::int64_t height = layOut(block, layout);
         if (height != heights_.height(number)) {

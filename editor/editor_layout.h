@@ -114,6 +114,7 @@ private:
     std::int64_t ensureLaidOut(const QTextBlock &block, int number) const;
     QTextLayout &laidOut(const QTextBlock &block, int number) const;
     QTextLayout &blockLines(const QTextBlock &block, int number) const;
+    QTextLayout &exactAndPlaced(const QTextBlock &block, int number, QTextLayout &layout) const;
     std::int64_t layOut(const QTextBlock &block, QTextLayout &layout) const;
     qreal wrapWidth() const;
     std::int64_t estimate(const QTextBlock &block, qreal wrap_width) const;

@@ -11,6 +11,9 @@ namespace {
 
 // The line width when nothing bounds it (no page width set).
 constexpr qreal kUnbounded = 1e7;
+// Far beyond any line's text, in pixels: Qt's text layout takes x in fixed
+// point, which overflows further out.
+constexpr qreal kFar = 1e6;
 
 // A line that does not fit even when broken at words: Qt's own layout
 // breaks it anywhere, or lets it run as wide as its text, and breaks the
@@ -96,4 +99,19 @@ LaidOutLines layOutLines(QTextLayout &layout, const LineSettings &settings, bool
     layout.endLayout();
     result.height = std::max(y, bottom);
     return result;
+}
+
+int hitTestLines(const QTextLayout &layout, QPointF point, Qt::HitTestAccuracy accuracy)
+{
+    const QPointF at(std::clamp(point.x(), -kFar, kFar), point.y());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.bottom() <= at.y() && i + 1 < layout.lineCount())
+            continue;
+        if (accuracy == Qt::ExactHit)
+            return rect.contains(at) ? line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
+        return line.xToCursor(at.x());
+    }
+    return 0;
 }

@@ -1,9 +1,11 @@
 // Breaking a paragraph's text into lines as Qt's own document layout breaks
 // them: the same line widths, first-line indent and treatment of a word too
-// long for the line. Shared by the layout of whole paragraphs and that of
+// long for the line, and finding the character at a point of those lines.
+// Shared by the layout of whole paragraphs and that of
 // long paragraphs in pieces.
 #pragma once
 
+#include <QPointF>
 #include <QTextOption>
 
 class QTextBlock;
@@ -32,3 +34,8 @@ struct LaidOutLines {
 // Lays `layout` out in lines, the first of them indented when `first_line`;
 // `margin` is the document margin.
 LaidOutLines layOutLines(QTextLayout &layout, const LineSettings &settings, bool first_line, qreal margin);
+
+// The position in `layout`'s text at `point` (relative to the layout's
+// position): on the line whose rows hold it, the last line below them all.
+// With Qt::ExactHit, -1 unless the point lies on a line's text.
+int hitTestLines(const QTextLayout &layout, QPointF point, Qt::HitTestAccuracy accuracy);

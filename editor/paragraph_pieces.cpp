@@ -19,8 +19,6 @@ int piece_length = 4096;
 constexpr int kSpaceSearch = 64;
 // Pieces that keep their text layouts once drawn or asked about.
 constexpr int kKeptLayouts = 32;
-// Far beyond any piece's line, in pixels.
-constexpr qreal kFar = 1e6;
 
 bool breaksAfter(QChar c) { return c == u' ' || c == u'\t' || c == QChar::LineSeparator; }
 
@@ -527,18 +525,8 @@ int ParagraphPieces::hitTest(const QTextBlock &block, QPointF point, Qt::HitTest
     const QTextLayout &layout = layOut(block, index);
     place();
     const Piece &piece = pieces_[index];
-    // Qt's text layout takes x in fixed point, which overflows far out.
-    const QPointF at(std::clamp(point.x() - piece.origin.x(), -kFar, kFar), point.y() - piece.origin.y());
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const QRectF rect = line.naturalTextRect();
-        if (rect.bottom() <= at.y() && i + 1 < layout.lineCount())
-            continue;
-        if (accuracy == Qt::ExactHit)
-            return rect.contains(at) ? piece.start + line.xToCursor(at.x(), QTextLine::CursorOnCharacter) : -1;
-        return piece.start + line.xToCursor(at.x());
-    }
-    return piece.start;
+    const int at = hitTestLines(layout, point - piece.origin, accuracy);
+    return at < 0 ? -1 : piece.start + at;
 }
 
 QRectF ParagraphPieces::caretRect(const QTextBlock &block, int position, int caret_width)

@@ -193,6 +193,8 @@ private slots:
     void matchesQtLayout();
     void editsKeepPlacesExact();
     void hitTestsAnswerAsQtLayout();
+    void farHitsLandAtTheLineEnds_data();
+    void farHitsLandAtTheLineEnds();
     void droppedLinesComeBackTheSame();
     void firstLineIndentedLeftStaysInPage_data();
     void firstLineIndentedLeftStaysInPage();
@@ -302,6 +304,31 @@ void TestEditorLayout::hitTestsAnswerAsQtLayout()
                 QFAIL(qPrintable(u"at %1,%2: %3 instead of %4"_qs.arg(x).arg(y).arg(ours).arg(qt)));
         }
     }
+}
+
+// A point far to the side of a line, beyond where Qt's fixed-point x
+// overflows, hits the line's start or end, in a paragraph laid out whole and
+// in one laid out in pieces.
+void TestEditorLayout::farHitsLandAtTheLineEnds_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("whole paragraph") << 40;
+    QTest::newRow("paragraph in pieces") << 20000;
+}
+
+void TestEditorLayout::farHitsLandAtTheLineEnds()
+{
+    QFETCH(int, length);
+    QTextDocument document;
+    auto *layout = new EditorLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(QString(length, u'x'));
+    const qreal y = layout->caretRect(0).center().y();
+    QCOMPARE(layout->hitTest(QPointF(1e9, y), Qt::FuzzyHit), length);
+    QCOMPARE(layout->hitTest(QPointF(-1e9, y), Qt::FuzzyHit), 0);
 }
 
 // Right after a large text is set, Ctrl+End shows the caret at once; while
