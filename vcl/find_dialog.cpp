@@ -31,20 +31,6 @@ bool TFindDialog::Execute()
     return true;
 }
 
-void TFindDialog::SetFindText(const String &text)
-{
-    find_text_ = text.substr(0, FindDialogWindow::kMaxFindLength);
-    if (d_->window)
-        d_->window->setFindText(QString::fromStdU16String(find_text_));
-}
-
-void TFindDialog::SetOptions(TFindOptions options)
-{
-    options_ = options;
-    if (d_->window)
-        d_->window->setOptions(options);
-}
-
 FindDialogWindow &TFindDialog::window()
 {
     if (!d_->window) {

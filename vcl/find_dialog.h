@@ -27,11 +27,9 @@ public:
     // The text of the find field as of the last press of the find button
     // or the last closing of the dialog; at most 255 characters.
     const String &FindText() const { return find_text_; }
-    void SetFindText(const String &text);
     // frDown at first; the dialog's direction and boxes as of the last press
     // or closing.
     TFindOptions Options() const { return options_; }
-    void SetOptions(TFindOptions options);
 
     // Raised once for each press of the find button (or Enter in the
     // field), after FindText() and Options() have taken the dialog's state;

@@ -50,7 +50,6 @@ public:
     }
     constexpr bool Contains(TFontStyle s) const { return bits_ & std::uint8_t(s); }
     constexpr void Include(TFontStyle s) { bits_ |= std::uint8_t(s); }
-    constexpr void Exclude(TFontStyle s) { bits_ &= ~std::uint8_t(s); }
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:

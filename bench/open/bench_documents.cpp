@@ -53,12 +53,6 @@ std::string BenchDocument::description() const
     return shapeNamed(QString::fromStdString(shape))->what;
 }
 
-const std::vector<std::string> &textShapes()
-{
-    static const std::vector<std::string> kTextShapes{"lines", "long-lines", "paragraph"};
-    return kTextShapes;
-}
-
 long writeDocument(const BenchDocument &document, const std::string &path)
 {
     if (document.rtf()) {

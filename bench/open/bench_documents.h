@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 struct BenchDocument {
     std::string shape; // "lines", "long-lines", "paragraph" or "rtf"
@@ -15,9 +14,6 @@ struct BenchDocument {
     // What it is, for the table: "plain text, 80-character lines".
     std::string description() const;
 };
-
-// The plain-text shapes the benchmark knows, in its order.
-const std::vector<std::string> &textShapes();
 
 // Writes the document to `path`; returns its characters as the editor
 // holds them (paragraph breaks counted once). Throws std::runtime_error
