@@ -11,6 +11,7 @@
 // Usage: find_bench [MEGABYTES...]   (default: 10 50)
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
+#include "bench/support/key_presses.h"
 #include "bench/support/polish_lines.h"
 #include "editor/editor_layout.h"
 #include "forms/Unit1.h"
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -187,10 +187,7 @@ private:
     void typeAtTop()
     {
         form_->RichEdit1->SetSelStart(0);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-        QApplication::sendEvent(editor_, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
-        QApplication::sendEvent(editor_, &release);
+        sendKey(editor_, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     }
 
     TForm1 *form_ = nullptr;

@@ -18,6 +18,7 @@
 //   build/bench/insert/insert_bench [--megabytes N] [--runs N] [--shapes lines,long-lines]
 //   (default: 20 MB, 3 runs, both shapes; QT_QPA_PLATFORM=offscreen needs no display)
 #include "bench/support/document_shapes.h"
+#include "bench/support/process_figures.h"
 #include "editor/editor_layout.h"
 #include "editor/plain_text_reader.h"
 
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -120,23 +120,6 @@ const std::vector<Way> &ways()
     return list;
 }
 
-double processorSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// A field of /proc/self/status, in bytes.
-double statusBytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field))
-            return std::stod(line.substr(std::string(field).size())) * 1024;
-    return 0;
-}
-
 // The child: runs one way and prints "seconds paragraphs characters held peak".
 int runWay(const Way &way, const DocumentShape &shape, qint64 megabytes)
 {
@@ -150,13 +133,13 @@ int runWay(const Way &way, const DocumentShape &shape, qint64 megabytes)
     // The peak so far (making the text) is not the way's: Linux starts it
     // again from the resident set now.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = statusBytes("VmRSS:");
+    const double before = statusBytes("VmRSS");
     const double start = processorSeconds();
     way.insert(document, bytes, text);
     const double seconds = processorSeconds() - start;
     malloc_trim(0);
     std::printf("%.6f %d %d %.0f %.0f\n", seconds, document.blockCount(), document.characterCount(),
-                statusBytes("VmRSS:") - before, statusBytes("VmHWM:") - before);
+                statusBytes("VmRSS") - before, statusBytes("VmHWM") - before);
     return 0;
 }
 
