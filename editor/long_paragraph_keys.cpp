@@ -156,6 +156,12 @@ bool concerns(const QTextCursor &cursor, const QKeyEvent &key)
     }
 }
 
+bool deletes(const QKeyEvent &key)
+{
+    const std::optional<KeyMove> move = moveOf(key);
+    return move && (move->move == Move::Delete || move->move == Move::DeleteWord);
+}
+
 Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page)
 {
     const std::optional<KeyMove> move = moveOf(key);

@@ -28,6 +28,10 @@ enum class Outcome {
     Edited,  // text next to the caret deleted through `cursor`, in an edit block
 };
 
+// Whether `key` is one that handle() deletes with: Delete, and deleting by
+// words forwards or backwards.
+bool deletes(const QKeyEvent &key);
+
 // Handles a key that moves the caret or deletes next to it. `goal_x` keeps
 // the caret's column over moves by line; `page` is the view's height.
 Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &layout, qreal &goal_x, qreal page);

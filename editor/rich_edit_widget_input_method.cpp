@@ -58,8 +58,16 @@ QVariant RichEditWidget::inputMethodQuery(Qt::InputMethodQuery query, QVariant a
 
 // Text an input method commits with nothing composed goes in as typed text
 // does; composing is Qt's control's.
+//
+// A read-only editor takes nothing from an input method. Qt turns input
+// methods off for it, but its control, sent an event all the same, would
+// insert the text committed.
 void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
     DocumentLoader::finish(*document());
     const QString &commit = event->commitString();
     if (!commit.isEmpty() && room() < insertedLength(commit)) {
@@ -69,7 +77,7 @@ void RichEditWidget::inputMethodEvent(QInputMethodEvent *event)
     }
     const bool plain_commit = event->preeditString().isEmpty() && event->attributes().isEmpty()
                               && event->replacementLength() == 0 && !commit.isEmpty();
-    if (plain_commit && caretInPieces() && !isReadOnly()) {
+    if (plain_commit && caretInPieces()) {
         editInPieces([&](QTextCursor &cursor) { cursor.insertText(commit); });
         event->accept();
         return;

@@ -88,7 +88,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
     const bool line_break = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
     const bool inserts = line_break || (!typed.isEmpty() && typed.front().isPrint());
-    if (inserts && room() < (line_break ? 2 : insertedLength(typed))) {
+    if (inserts && !isReadOnly() && room() < (line_break ? 2 : insertedLength(typed))) {
         QApplication::beep();
         event->accept();
         return;
@@ -100,7 +100,14 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Backspace && !modified && !isReadOnly() && backspaceInPieces()) {
+    const bool backspace = event->key() == Qt::Key_Backspace && !modified;
+    // A read-only editor ignores the keys that delete, as Qt's control does,
+    // without handing it the caret in a long paragraph to do so.
+    if (isReadOnly() && caretInPieces() && (backspace || long_paragraph::deletes(*event))) {
+        event->ignore();
+        return;
+    }
+    if (backspace && !isReadOnly() && backspaceInPieces()) {
         editInPieces([](QTextCursor &cursor) { cursor.deletePreviousChar(); });
         event->accept();
         return;
