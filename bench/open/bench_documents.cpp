@@ -1,6 +1,6 @@
 #include "bench_documents.h"
 
-#include "../rtf/sample_rtf.h"
+#include "bench/rtf/sample_rtf.h"
 #include "bench/support/document_shapes.h"
 #include "rtf/reader.h"
 
