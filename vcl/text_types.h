@@ -4,7 +4,5 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 using String = std::u16string;
-using StringView = std::u16string_view;
