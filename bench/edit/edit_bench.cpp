@@ -36,6 +36,7 @@
 #include "bench/support/document_shapes.h"
 #include "bench/support/key_presses.h"
 #include "bench/support/process_figures.h"
+#include "bench/support/spread.h"
 #include "editor/document_loader.h"
 #include "editor/editor_layout.h"
 #include "editor/rich_edit_widget.h"
@@ -71,11 +72,6 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-struct Spread {
-    double median = 0;
-    double worst = 0;
-};
-
 // `runs` timings of `work`, each after `before` and its events, untimed.
 Spread spreadOf(int runs, const std::function<void()> &work, const std::function<void()> &before)
 {
@@ -85,8 +81,7 @@ Spread spreadOf(int runs, const std::function<void()> &work, const std::function
         QApplication::processEvents();
         times.push_back(msOf(work));
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return ::spreadOf(std::move(times));
 }
 
 long peakMegabytes()
@@ -172,7 +167,7 @@ private:
     {
         std::printf("  %s (median / worst of %d):\n", when, runs_);
         const auto line = [](const char *what, Spread spread) {
-            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.worst);
+            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.most);
         };
         const auto length = [this] { return int(form_->RichEdit1->Text().size()); };
         const int middle = length() / 2;
@@ -271,7 +266,7 @@ private:
         const auto type = [&] { sendKey(&edit, Qt::Key_X, Qt::NoModifier, u"x"_qs); };
         std::printf("  QPlainTextEdit: text set and drawn    %9.1f ms\n", open);
         const auto line = [](const char *what, Spread spread) {
-            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.worst);
+            std::printf("    %-35s %9.1f / %9.1f ms\n", what, spread.median, spread.most);
         };
         line("one character typed at the top", spreadOf(runs_, type, at(0)));
         line("one character typed in the middle", spreadOf(runs_, type, at(length / 2)));

@@ -13,6 +13,7 @@
 
 #include "bench/support/key_presses.h"
 #include "bench/support/polish_lines.h"
+#include "bench/support/spread.h"
 #include "editor/editor_layout.h"
 #include "forms/Unit1.h"
 #include "vcl/application.h"
@@ -61,8 +62,7 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 // Writes about `bytes` bytes of lines of Polish words, then the needle.

@@ -19,6 +19,7 @@
 //   (default: 20 MB, 3 runs, both shapes; QT_QPA_PLATFORM=offscreen needs no display)
 #include "bench/support/document_shapes.h"
 #include "bench/support/process_figures.h"
+#include "bench/support/spread.h"
 #include "editor/editor_layout.h"
 #include "editor/plain_text_reader.h"
 
@@ -141,12 +142,6 @@ int runWay(const Way &way, const DocumentShape &shape, qint64 megabytes)
     std::printf("%.6f %d %d %.0f %.0f\n", seconds, document.blockCount(), document.characterCount(),
                 statusBytes("VmRSS") - before, statusBytes("VmHWM") - before);
     return 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Figures {

@@ -1,5 +1,7 @@
 #include "open_report.h"
 
+#include "bench/support/spread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,9 +38,8 @@ Summary summarize(const std::vector<RunFigures> &runs,
             values.push_back(*value);
     if (values.empty())
         return {};
-    std::ranges::sort(values);
-    const std::size_t n = values.size();
-    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, int(n)};
+    const int count = int(values.size());
+    return {median(std::move(values)), count};
 }
 
 struct ProgramSummary {

@@ -1,9 +1,9 @@
 #include "engine_bench.h"
 
+#include "bench/support/spread.h"
 #include "machine_load.h"
 #include "rtf_shapes.h"
 #include "sample_rtf.h"
-#include "spread.h"
 
 #include "rtf/document.h"
 #include "rtf/reader.h"

@@ -1,9 +1,9 @@
 #include "program_bench.h"
 
+#include "bench/support/spread.h"
 #include "machine_load.h"
 #include "other_programs.h"
 #include "rtf_shapes.h"
-#include "spread.h"
 
 #include <cstdio>
 #include <fstream>

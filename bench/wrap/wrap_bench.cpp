@@ -11,6 +11,7 @@
 // Usage: wrap_bench [--runs N]   (headless: the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise)
 
+#include "bench/support/spread.h"
 #include "vcl/form.h"
 #include "vcl/internal/rich_edit_document.h"
 #include "vcl/rich_edit.h"
@@ -71,13 +72,6 @@ Timing timed(TRichEdit &edit, const std::function<void()> &step)
     const double returned = msSince(timer);
     RichEditDocument::of(edit).pageCount(); // finishes the layout
     return {returned, msSince(timer)};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The medians of a series of timings, each way of taking them.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 struct Spread {
@@ -18,3 +19,5 @@ inline Spread spreadOf(std::vector<double> values)
     const double median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     return {median, values.front(), values.back()};
 }
+
+inline double median(std::vector<double> values) { return spreadOf(std::move(values)).median; }
