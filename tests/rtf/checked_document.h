@@ -60,6 +60,15 @@ private:
     std::string problem;
 };
 
+// The document that `data` reads as; `ok` is set to whether it read as RTF
+// with the sink's contract kept.
+inline rtf::Document readChecked(std::string_view data, bool *ok)
+{
+    CheckedDocument sink;
+    *ok = rtf::read(data, sink) == rtf::ReadStatus::Ok && sink.contractProblem().empty();
+    return sink.document;
+}
+
 // Reads `rtf` and returns its text as Document::plainTextLines() gives it, or
 // "<not rtf>"; a broken sink contract fails the calling test.
 #define READ_TEXT_OR_FAIL(rtf_bytes, out_text)                                                                         \

@@ -33,13 +33,6 @@ namespace {
 const QByteArray kHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}{\\f2\\fcharset128 Mincho;}"
                            "{\\f3\\fcharset177 David;}}";
 
-rtf::Document readOrFail(const QByteArray &data, bool *ok)
-{
-    CheckedDocument sink;
-    *ok = rtf::read(data.toStdString(), sink) == rtf::ReadStatus::Ok && sink.contractProblem().empty();
-    return sink.document;
-}
-
 } // namespace
 
 void TestAssociatedFonts::read_data()
@@ -104,7 +97,7 @@ void TestAssociatedFonts::read()
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
     bool ok = false;
-    rtf::Document document = readOrFail(kHeader + body + "}", &ok);
+    rtf::Document document = readChecked((kHeader + body + "}").toStdString(), &ok);
     QVERIFY(ok);
     QCOMPARE(describeRuns(document), expected);
 }
@@ -190,7 +183,7 @@ void TestAssociatedFonts::write()
     std::size_t start = out.find("\\pard") + 5;
     QCOMPARE(QString::fromStdString(out.substr(start, out.size() - 3 - start)), expected);
     bool ok = false;
-    QCOMPARE(describeRuns(readOrFail(QByteArray::fromStdString(out), &ok)), describeRuns(document));
+    QCOMPARE(describeRuns(readChecked(out, &ok)), describeRuns(document));
     QVERIFY(ok);
 }
 

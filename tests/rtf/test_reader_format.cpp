@@ -16,13 +16,6 @@ private slots:
     void paragraphs();
 };
 
-static rtf::Document readOrFail(const QByteArray &data, bool *ok)
-{
-    CheckedDocument sink;
-    *ok = rtf::read(data.toStdString(), sink) == rtf::ReadStatus::Ok && sink.contractProblem().empty();
-    return sink.document;
-}
-
 void TestReaderFormat::characters_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -84,7 +77,7 @@ void TestReaderFormat::characters()
     QFETCH(QByteArray, data);
     QFETCH(QString, expected);
     bool ok = false;
-    rtf::Document document = readOrFail(data, &ok);
+    rtf::Document document = readChecked(data.toStdString(), &ok);
     QVERIFY(ok);
     QCOMPARE(describeRuns(document), expected);
 }
@@ -123,7 +116,7 @@ void TestReaderFormat::paragraphs()
     QFETCH(QByteArray, data);
     QFETCH(QString, expected);
     bool ok = false;
-    rtf::Document document = readOrFail(data, &ok);
+    rtf::Document document = readChecked(data.toStdString(), &ok);
     QVERIFY(ok);
     QCOMPARE(describeParagraphs(document), expected);
 }

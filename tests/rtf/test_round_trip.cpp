@@ -195,13 +195,6 @@ QString firstDifference(const rtf::Document &a, const rtf::Document &b)
 
 } // namespace
 
-static rtf::Document readBack(const std::string &data, bool *ok)
-{
-    CheckedDocument sink;
-    *ok = rtf::read(data, sink) == rtf::ReadStatus::Ok && sink.contractProblem().empty();
-    return sink.document;
-}
-
 void TestRoundTrip::randomDocuments()
 {
     static const std::regex kNamelessFont(R"(\{\\f[0-9]+\\fnil(\\fcharset[0-9]+)? ;\})");
@@ -210,7 +203,7 @@ void TestRoundTrip::randomDocuments()
         rtf::Document original = maker.make();
         std::string written = rtf::write(original);
         bool ok = false;
-        rtf::Document back = readBack(written, &ok);
+        rtf::Document back = readChecked(written, &ok);
         QVERIFY(ok);
         QVERIFY2(back == original, qPrintable(QString::number(i) + ":\n" + firstDifference(original, back) + "\n"
                                               + QString::fromStdString(written.substr(0, 600))));
@@ -224,7 +217,7 @@ void TestRoundTrip::emptyDocument()
     rtf::Document empty;
     empty.endDocument(rtf::ParaFormat{});
     bool ok = false;
-    QVERIFY(readBack(rtf::write(empty), &ok) == empty);
+    QVERIFY(readChecked(rtf::write(empty), &ok) == empty);
     QVERIFY(ok);
 }
 
@@ -239,7 +232,7 @@ void TestRoundTrip::emptyParagraphs()
     document.endParagraph(right);
     document.endDocument(right);
     bool ok = false;
-    rtf::Document back = readBack(rtf::write(document), &ok);
+    rtf::Document back = readChecked(rtf::write(document), &ok);
     QVERIFY(ok);
     QVERIFY2(back == document, qPrintable(firstDifference(document, back)));
     QCOMPARE(back.paragraphs().size(), std::size_t(4));
