@@ -140,14 +140,15 @@ bool concerns(const QTextCursor &cursor, const QKeyEvent &key)
     const std::optional<KeyMove> move = moveOf(key);
     if (!move)
         return false;
+    if (move->move == Move::Page)
+        return true;
     const QTextBlock block = cursor.block();
     if (piecewise(block))
         return true;
-    // A move by line or page may land in a long paragraph nearby, one to
-    // the document's edge in its first or last paragraph.
+    // A move by line may land in a long paragraph nearby, one to the
+    // document's edge in its first or last paragraph.
     switch (move->move) {
-    case Move::Line:
-    case Move::Page: return piecewise(move->forward ? block.next() : block.previous());
+    case Move::Line: return piecewise(move->forward ? block.next() : block.previous());
     case Move::DocumentEdge: {
         const QTextDocument &document = *cursor.document();
         return piecewise(move->forward ? document.lastBlock() : document.firstBlock());
@@ -182,7 +183,14 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
         break;
     case Move::Word: target = move->forward ? nextWord(document, position) : previousWord(document, position); break;
     case Move::Line: target = verticalMove(layout, position, goal_x, move->forward ? 1 : -1); break;
-    case Move::Page: target = verticalMove(layout, position, goal_x, move->forward ? page : -page); break;
+    case Move::Page: {
+        // As far as Qt's move by page goes: down to the last line that
+        // starts less than a page below the caret's start, up to the last
+        // that ends less than a page above its end.
+        const qreal step = std::max(page - caret.height() - 0.5, 1.0);
+        target = verticalMove(layout, position, goal_x, move->forward ? step : -step);
+        break;
+    }
     case Move::LineEdge:
         target = layout.hitTest(QPointF(move->forward ? 1e9 : -1e9, caret.center().y()), Qt::FuzzyHit);
         break;
@@ -203,7 +211,7 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
         return Outcome::Edited;
     }
     place(cursor, std::max(target, 0), move->select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    return Outcome::Moved;
+    return move->move == Move::Page ? Outcome::Paged : Outcome::Moved;
 }
 
 void place(QTextCursor &cursor, int position, QTextCursor::MoveMode mode)

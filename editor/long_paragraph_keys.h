@@ -1,9 +1,13 @@
-// The caret's moves by key in a paragraph that the layout lays out in
-// pieces. Qt's cursor moves by character, word and line there go through a
-// text layout of the whole paragraph, which takes as long as the paragraph
-// after each edit and overruns its buffers in one of more than about 130
-// million characters; these moves read only the characters they pass and
-// the pieces they land in.
+// The caret's moves by key that the editor makes itself: every move in a
+// paragraph that the layout lays out in pieces, and moves by page anywhere.
+// Qt's cursor moves by character, word and line in a long paragraph go
+// through a text layout of the whole paragraph, which takes as long as the
+// paragraph after each edit and overruns its buffers in one of more than
+// about 130 million characters; these moves read only the characters they
+// pass and the pieces they land in. Qt's move by page steps line by line
+// through the paragraphs' own text layouts, shaping each paragraph it
+// passes besides the editor's layout of it (a page of 650-character lines
+// without word wrap took 28 ms); here it is one hit test a page away.
 #pragma once
 
 #include <QString>
@@ -18,13 +22,14 @@ class QTextDocument;
 
 namespace long_paragraph {
 
-// Whether the caret of `cursor`, or the paragraph that `key` may take it to,
-// is laid out in pieces.
+// Whether `key` moves by page, or the caret of `cursor`, or the paragraph
+// that `key` may take it to, is laid out in pieces.
 bool concerns(const QTextCursor &cursor, const QKeyEvent &key);
 
 enum class Outcome {
     Ignored, // not a key handled here
     Moved,   // `cursor` is where the caret goes
+    Paged,   // as Moved, a page up or down: the view goes as far as the caret
     Edited,  // text next to the caret deleted through `cursor`, in an edit block
 };
 

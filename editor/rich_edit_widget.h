@@ -127,6 +127,8 @@ private:
 
     // Keys, the mouse and input methods on the held caret.
     bool commandOnHeld(const QKeyEvent &event);
+    // Scrolls the view as far as a move by page takes the caret.
+    void followPage(const QTextCursor &from, const QTextCursor &to);
     // Makes the jump to the end that waited for the rest of the document.
     void jumpToEnd();
     int positionAt(QPointF point) const;
@@ -139,6 +141,7 @@ private:
     // How many characters may still be inserted in place of the selection.
     qint64 room() const;
     void insertRtf(QTextDocument &pasted);
+    void offerPrimarySelection();
     void insertPlainText(const QString &text);
 
     QTextCursor held_;                            // the caret while the editor keeps it; else null

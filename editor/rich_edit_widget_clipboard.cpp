@@ -29,6 +29,15 @@ void RichEditWidget::copy()
         QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
 }
 
+// A selection made by the mouse or by a move of the editor's own goes to the
+// X11 primary selection, as Qt's control hands over the selections it makes.
+void RichEditWidget::offerPrimarySelection()
+{
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    if (textCursor().hasSelection() && clipboard.supportsSelection())
+        clipboard.setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+}
+
 void RichEditWidget::paste()
 {
     const QMimeData *source = QGuiApplication::clipboard()->mimeData();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <memory>
 #include <utility>
@@ -117,9 +118,13 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         const long_paragraph::Outcome outcome =
             long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height());
         if (outcome != long_paragraph::Outcome::Ignored) {
+            if (outcome == long_paragraph::Outcome::Paged)
+                followPage(textCursor(), cursor);
             // After a deletion the caret has moved with the text.
-            if (outcome == long_paragraph::Outcome::Moved)
+            if (outcome != long_paragraph::Outcome::Edited)
                 setTextCursor(cursor);
+            if (outcome == long_paragraph::Outcome::Paged)
+                offerPrimarySelection();
             settle();
             revealCaret();
             event->accept();
@@ -135,6 +140,17 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
     if (onlyModifier(*event))
         return QTextEdit::keyPressEvent(event);
     leaveToQt([&] { QTextEdit::keyPressEvent(event); });
+}
+
+// As with Qt's moves by page, the view goes up or down as far as the caret
+// does, so that the caret keeps its place in the window.
+void RichEditWidget::followPage(const QTextCursor &from, const QTextCursor &to)
+{
+    EditorLayout &layout = *editorLayout();
+    layout.reportSizeNow();
+    const qreal moved = layout.caretRect(to.position()).top() - layout.caretRect(from.position()).top();
+    QScrollBar &bar = *verticalScrollBar();
+    bar.setValue(bar.value() + qRound(moved));
 }
 
 void RichEditWidget::jumpToEnd()

@@ -5,7 +5,6 @@
 #include "editor/editor_layout.h"
 #include "editor/long_paragraph_keys.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -88,9 +87,7 @@ void RichEditWidget::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || std::exchange(qt_pressed_, false) || (!selecting_ && held_.isNull()))
         return leaveToQt([&] { QTextEdit::mouseReleaseEvent(event); });
     selecting_ = false;
-    QClipboard &clipboard = *QGuiApplication::clipboard();
-    if (textCursor().hasSelection() && clipboard.supportsSelection())
-        clipboard.setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    offerPrimarySelection();
     event->accept();
 }
 
