@@ -53,6 +53,15 @@ e2e_require_commands() { # COMMAND...
     done
 }
 
+# Runs the test again on a private session bus of its own, unless it runs on
+# one already: call it as `e2e_use_private_session_bus "$0" "$@"` before
+# e2e_init. Skips without dbus-run-session.
+e2e_use_private_session_bus() { # SCRIPT [ARGUMENT...]
+    [[ -z "${E2E_PRIVATE_SESSION_BUS:-}" ]] || return 0
+    command -v dbus-run-session >/dev/null || e2e_skip "dbus-run-session is not installed (package dbus)"
+    E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$@"
+}
+
 e2e_cleanup() {
     if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null || true

@@ -3,13 +3,8 @@
 # accessibility bus, an AT-SPI client finds the main window, the five menu
 # titles with every command item, and the text typed into the editor.
 # Skips when the session or accessibility bus cannot be started here.
-if [[ -z "${E2E_PRIVATE_SESSION_BUS:-}" ]]; then
-    command -v dbus-run-session >/dev/null ||
-        { echo "SKIP: dbus-run-session is not installed (package dbus)" >&2; exit 77; }
-    E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-
 source "$(dirname "$0")/lib.sh"
+e2e_use_private_session_bus "$0" "$@"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || e2e_skip "no pyatspi for $python (package python3-pyatspi)"
 e2e_init "$@"

@@ -4,13 +4,8 @@
 # with a private session bus and its own accessibility bus, so that the
 # caret's moves are told as events too. Skips when the buses cannot be
 # started here.
-if [[ -z "${E2E_PRIVATE_SESSION_BUS:-}" ]]; then
-    command -v dbus-run-session >/dev/null ||
-        { echo "SKIP: dbus-run-session is not installed (package dbus)" >&2; exit 77; }
-    E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-
 source "$(dirname "$0")/lib.sh"
+e2e_use_private_session_bus "$0" "$@"
 e2e_init "$@"
 # Windows become active only under a window manager.
 e2e_start_window_manager
