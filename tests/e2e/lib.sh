@@ -182,6 +182,18 @@ e2e_windows_titled() { # TITLE
     return 0
 }
 
+e2e_no_window_titled() { [[ -z "$(e2e_windows_titled "$1")" ]]; }
+
+# Waits until no window bears TITLE (a dialog has closed), then gives the
+# keyboard back to WINDOW. A window that a modal dialog disabled takes keys
+# again only once the program has finished the command, so a person's short
+# pause comes first.
+e2e_wait_dialog_closed() { # TITLE WINDOW
+    e2e_wait_until 10 e2e_no_window_titled "$1" || e2e_fail "the '$1' dialog is still open"
+    e2e_sleep_ms 500
+    xdotool windowfocus --sync "$2"
+}
+
 # Presses keys one after the other, as xdotool names them: "alt+e", "a",
 # "ctrl+a", "Return".
 e2e_key() { # KEY...

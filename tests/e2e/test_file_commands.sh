@@ -8,17 +8,6 @@ e2e_init "$@"
 
 document="$E2E_TMP/dokument bez rozszerzenia"
 
-no_window_titled() { [[ -z "$(e2e_windows_titled "$1")" ]]; }
-
-# Waits until the dialog of this title has gone, then gives the keyboard
-# back to the main window. The window takes keys again only once the
-# program has finished the command and enabled it (the dialog was modal),
-# so a person's short pause follows.
-wait_dialog_closed() { # TITLE
-    e2e_wait_until 10 no_window_titled "$1" || e2e_fail "the '$1' dialog is still open"
-    e2e_sleep_ms 500
-    xdotool windowfocus --sync "$main_window"
-}
 e2e_start LC_ALL=C.UTF-8 LANGUAGE=
 e2e_wait_window "$E2E_MAIN_TITLE"
 main_window=$E2E_WINDOW
@@ -30,7 +19,7 @@ e2e_key alt+p z
 e2e_wait_window "Save As" 10
 e2e_type "$document"
 e2e_key Return
-wait_dialog_closed "Save As"
+e2e_wait_dialog_closed "Save As" "$main_window"
 e2e_wait_until 10 test -s "$document" || e2e_fail "no file saved at '$document'"
 head -c 6 "$document" | grep -q '^{\\rtf1' || e2e_fail "the saved file is not RTF: $(head -c 40 "$document")"
 
@@ -41,7 +30,7 @@ e2e_key alt+p o
 e2e_wait_window "Open" 10
 e2e_type "$document"
 e2e_key Return
-wait_dialog_closed "Open"
+e2e_wait_dialog_closed "Open" "$main_window"
 
 e2e_key alt+e a
 e2e_key alt+e k

@@ -11,13 +11,7 @@ e2e_init "$@"
 documents="$E2E_TMP/documents"
 mkdir -p "$documents"
 
-no_window_titled() { [[ -z "$(e2e_windows_titled "$1")" ]]; }
-
-closed() { # TITLE
-    e2e_wait_until 10 no_window_titled "$1" || e2e_fail "the '$1' dialog is still open"
-    e2e_sleep_ms 400
-    xdotool windowfocus --sync "$main_window"
-}
+closed() { e2e_wait_dialog_closed "$1" "$main_window"; }
 
 save_as() { # PATH
     e2e_key alt+p z
