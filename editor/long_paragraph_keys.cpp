@@ -179,7 +179,11 @@ Outcome handle(QTextCursor &cursor, const QKeyEvent &key, const EditorLayout &la
     int target = position;
     switch (move->move) {
     case Move::Character:
-        target = move->forward ? nextCharacter(document, position) : previousCharacter(document, position);
+        // As in Qt's editor, a selection ends at its edge on the move's side.
+        if (cursor.hasSelection() && !move->select)
+            target = move->forward ? cursor.selectionEnd() : cursor.selectionStart();
+        else
+            target = move->forward ? nextCharacter(document, position) : previousCharacter(document, position);
         break;
     case Move::Word: target = move->forward ? nextWord(document, position) : previousWord(document, position); break;
     case Move::Line: target = verticalMove(layout, position, goal_x, move->forward ? 1 : -1); break;

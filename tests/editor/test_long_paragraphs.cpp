@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -178,6 +179,7 @@ private slots:
     void growsIntoAndShrinksOutOfPieces();
     void directionFollowsEdits();
     void keysMoveAndDelete();
+    void movesFromASelectionAsQtDoes();
     void breaksAndJoinsInPieces();
     void answersInputMethods();
     void blinksTheCaretItself();
@@ -265,6 +267,45 @@ void TestLongParagraphs::growsIntoAndShrinksOutOfPieces()
         cursor.deletePreviousChar();
     QVERIFY(!ParagraphPieces::needed(cursor.block()));
     checkPositions(doc.document, "shrunk");
+}
+
+// A move by character without Shift ends a selection at its edge on that
+// side, a move by word goes on from the caret: as in Qt's editor.
+void TestLongParagraphs::movesFromASelectionAsQtDoes()
+{
+    RichEditWidget editor;
+    QTextEdit qt;
+    const QString text = words(200);
+    for (QWidget *each : {static_cast<QWidget *>(&editor), static_cast<QWidget *>(&qt)}) {
+        each->resize(320, 200);
+        each->show();
+    }
+    editor.setPlainText(text);
+    qt.setPlainText(text);
+    QVERIFY(ParagraphPieces::needed(editor.document()->firstBlock()));
+    const auto select = [](auto &each, int anchor, int position) {
+        QTextCursor cursor(each.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        each.setTextCursor(cursor);
+    };
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_Left, Qt::ControlModifier},
+    };
+    for (const auto &[key, modifiers] : keys) {
+        for (const auto &[anchor, position] :
+             {std::pair{2 * kPiece + 12, 2 * kPiece + 17}, {2 * kPiece + 17, 2 * kPiece + 12}}) {
+            select(editor, anchor, position);
+            select(qt, anchor, position);
+            typeKey(&editor, key, modifiers);
+            typeKey(&qt, key, modifiers);
+            QVERIFY2(!editor.textCursor().hasSelection(), qPrintable(QKeySequence(key | modifiers).toString()));
+            QCOMPARE(editor.textCursor().position(), qt.textCursor().position());
+        }
+    }
 }
 
 void TestLongParagraphs::keysMoveAndDelete()

@@ -174,6 +174,8 @@ void TestReadOnlyPieces::readOnlyStillMovesSelectsAndCopies()
     using Selection = std::pair<int, int>;
 
     press(f.editor, Qt::Key_Right);
+    QCOMPARE(selection(), Selection(20, 20)); // the selection's end
+    press(f.editor, Qt::Key_Right);
     QCOMPARE(selection(), Selection(21, 21));
     press(f.editor, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
     QCOMPARE(selection(), Selection(21, 28)); // to the start of the next word
