@@ -26,6 +26,16 @@ struct Shown {
     bool found = false;
 };
 
+// What of a window's flags its frame shows: the kind of window and its
+// buttons. A dialog's has a close button and no other.
+Qt::WindowFlags frameOf(Qt::WindowFlags flags)
+{
+    return flags
+           & (Qt::WindowType_Mask | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+              | Qt::WindowMaximizeButtonHint);
+}
+const Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::WindowCloseButtonHint;
+
 Shown record(const QWidget &dialog)
 {
     return {dialog.frameGeometry().topLeft(), dialog.frameGeometry().size(), dialog.windowFlags(), true};
@@ -102,10 +112,7 @@ void TestDialogWindows::modalDialogsOpenByTheRuleWithADialogFrame()
         QVERIFY2(shown.found, "no dialog showed");
         if (placed_by_rule)
             QCOMPARE(shown.frame_position, rulePosition(main_->window(), shown.frame_size));
-        QVERIFY(shown.flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!shown.flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!shown.flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(shown.flags & Qt::WindowType_Mask, Qt::Dialog);
+        QCOMPARE(frameOf(shown.flags), kDialogFrame);
     }
 }
 
@@ -117,10 +124,7 @@ void TestDialogWindows::findDialogOpensByTheRuleWithADialogFrame()
     QVERIFY(dialog && dialog->isVisible());
     const Shown shown = record(*dialog);
     QCOMPARE(shown.frame_position, rulePosition(main_->window(), shown.frame_size));
-    QVERIFY(shown.flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!shown.flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!shown.flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(shown.flags & Qt::WindowType_Mask, Qt::Dialog);
+    QCOMPARE(frameOf(shown.flags), kDialogFrame);
 }
 
 // The Find dialog opened, brought back while open, and opened again after

@@ -73,6 +73,13 @@ void actWhenShown(UserAction &action, int attempts = 200)
     });
 }
 
+std::unique_ptr<TFileDialog> fileDialog(bool save)
+{
+    if (save)
+        return std::make_unique<TSaveDialog>(nullptr);
+    return std::make_unique<TOpenDialog>(nullptr);
+}
+
 bool execute(TFileDialog &dialog, UserAction &action)
 {
     actWhenShown(action);
@@ -145,11 +152,7 @@ void TestFileDialogs::acceptsTypedNames()
     QFETCH(QString, expected);
     typed.replace(u"@"_qs, dir_->path());
     expected.replace(u"@"_qs, dir_->path());
-    std::unique_ptr<TFileDialog> dialog;
-    if (save)
-        dialog = std::make_unique<TSaveDialog>(nullptr);
-    else
-        dialog = std::make_unique<TOpenDialog>(nullptr);
+    const std::unique_ptr<TFileDialog> dialog = fileDialog(save);
     UserAction action{typed};
     QVERIFY2(execute(*dialog, action), qPrintable(action.focus));
     QCOMPARE(QString::fromStdU16String(dialog->FileName()), QDir(action.folder).filePath(expected));
@@ -167,11 +170,7 @@ void TestFileDialogs::settings_data()
 void TestFileDialogs::settings()
 {
     QFETCH(bool, save);
-    std::unique_ptr<TFileDialog> dialog;
-    if (save)
-        dialog = std::make_unique<TSaveDialog>(nullptr);
-    else
-        dialog = std::make_unique<TOpenDialog>(nullptr);
+    const std::unique_ptr<TFileDialog> dialog = fileDialog(save);
     UserAction action{QString(), Qt::Key_Escape};
     actWhenShown(action);
     QVERIFY(!dialog->Execute());
@@ -234,11 +233,7 @@ void TestFileDialogs::nothingWatchesTheFolderOnceClosed()
 {
     QFETCH(bool, save);
     QFETCH(int, key);
-    std::unique_ptr<TFileDialog> dialog;
-    if (save)
-        dialog = std::make_unique<TSaveDialog>(nullptr);
-    else
-        dialog = std::make_unique<TOpenDialog>(nullptr);
+    const std::unique_ptr<TFileDialog> dialog = fileDialog(save);
     UserAction action{dir_->filePath(u"existing.rtf"_qs), Qt::Key(key)};
     actWhenShown(action);
     dialog->Execute();
