@@ -11,9 +11,10 @@
 //
 // Usage: startup_bench [--runs N] [--warmup N] PROGRAM [PROGRAM...]
 
+#include "bench/support/spread.h"
+
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -50,7 +51,7 @@ struct Summary {
 
 [[noreturn]] void fail(const std::string &message) { throw std::runtime_error(message); }
 
-Options parse_options(int argc, char **argv)
+Options parseOptions(int argc, char **argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -99,7 +100,7 @@ void stop(pid_t pid)
 
 // Waits for the next top-level window to be mapped. Returns false when the
 // time runs out or the program ends first.
-bool wait_for_mapped_window(Display *display, pid_t pid, Clock::time_point deadline)
+bool waitForMappedWindow(Display *display, pid_t pid, Clock::time_point deadline)
 {
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (Clock::now() < deadline) {
@@ -117,12 +118,12 @@ bool wait_for_mapped_window(Display *display, pid_t pid, Clock::time_point deadl
 }
 
 // One start of the program; returns the milliseconds to its shown window.
-double measure_once(Display *display, const std::string &program)
+double measureOnce(Display *display, const std::string &program)
 {
     XSync(display, True); // forget any events of earlier runs
     const auto start = Clock::now();
     const pid_t pid = launch(program);
-    const bool shown = wait_for_mapped_window(display, pid, start + kStartTimeout);
+    const bool shown = waitForMappedWindow(display, pid, start + kStartTimeout);
     const auto shown_at = Clock::now();
     stop(pid);
     if (!shown)
@@ -130,31 +131,29 @@ double measure_once(Display *display, const std::string &program)
     return std::chrono::duration<double, std::milli>(shown_at - start).count();
 }
 
-Summary summarize(std::vector<double> times)
+Summary summarize(const std::vector<double> &times)
 {
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / n;
-    return {median, mean, times.front(), times.back()};
+    const Spread spread = spreadOf(times);
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+    return {spread.median, mean, spread.least, spread.most};
 }
 
 // The program's file name without its folder, as the report names it.
-std::string short_name(const std::string &program) { return program.substr(program.find_last_of('/') + 1); }
+std::string shortName(const std::string &program) { return program.substr(program.find_last_of('/') + 1); }
 
-void print_report(const Options &options, const std::vector<Summary> &summaries)
+void printReport(const Options &options, const std::vector<Summary> &summaries)
 {
     std::printf("Start-up to a shown window under Xvfb, %d runs each (after %d warm-up runs), milliseconds\n",
                 options.runs, options.warmup);
     std::printf("%-40s %9s %9s %9s %9s\n", "program", "median", "mean", "min", "max");
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const Summary &s = summaries[i];
-        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f\n", short_name(options.programs[i]).c_str(), s.median_ms, s.mean_ms,
+        std::printf("%-40s %9.1f %9.1f %9.1f %9.1f\n", shortName(options.programs[i]).c_str(), s.median_ms, s.mean_ms,
                     s.min_ms, s.max_ms);
     }
     for (std::size_t i = 1; i < summaries.size(); ++i)
         std::printf("ratio of medians %s / %s: %.2f (below 1: the first starts faster)\n",
-                    short_name(options.programs[0]).c_str(), short_name(options.programs[i]).c_str(),
+                    shortName(options.programs[0]).c_str(), shortName(options.programs[i]).c_str(),
                     summaries[0].median_ms / summaries[i].median_ms);
 }
 
@@ -169,19 +168,19 @@ void run(const Options &options)
 
     for (int round = 0; round < options.warmup; ++round)
         for (const std::string &program : options.programs)
-            measure_once(display, program);
+            measureOnce(display, program);
 
     // Alternating keeps a slow drift of the machine from favouring either.
     std::vector<std::vector<double>> times(options.programs.size());
     for (int round = 0; round < options.runs; ++round)
         for (std::size_t i = 0; i < options.programs.size(); ++i)
-            times[i].push_back(measure_once(display, options.programs[i]));
+            times[i].push_back(measureOnce(display, options.programs[i]));
     XCloseDisplay(display);
 
     std::vector<Summary> summaries;
     for (const auto &program_times : times)
         summaries.push_back(summarize(program_times));
-    print_report(options, summaries);
+    printReport(options, summaries);
 }
 
 } // namespace
@@ -189,7 +188,7 @@ void run(const Options &options)
 int main(int argc, char **argv)
 {
     try {
-        run(parse_options(argc, argv));
+        run(parseOptions(argc, argv));
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "startup_bench: %s\n", error.what());
