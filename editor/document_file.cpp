@@ -201,13 +201,14 @@ std::unique_ptr<DocumentLoader::Source> sourceOf(std::string bytes, QTextDocumen
 std::unique_ptr<QTextDocument> openDocumentFile(const QString &file_name, std::size_t part_bytes)
 {
     try {
+        // Undo is off for what the source builds; the loader turns it on
+        // once all is in.
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
         InputFile input(file_name);
         document->setProperty(kSourceFileProperty, input.identity());
         std::string bytes = input.readAll();
         DocumentLoader::start(*document, sourceOf(std::move(bytes), *document, part_bytes));
-        document->setUndoRedoEnabled(true);
         return document;
     } catch (const std::bad_alloc &) {
         throw FileError(FileError::Operation::Load, file_name, ENOMEM);

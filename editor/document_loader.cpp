@@ -29,8 +29,10 @@ DocumentLoader::DocumentLoader(QTextDocument &document, std::unique_ptr<Source> 
 void DocumentLoader::start(QTextDocument &document, std::unique_ptr<Source> source)
 {
     std::unique_ptr<DocumentLoader> loader(new DocumentLoader(document, std::move(source)));
-    if (loader->append(0))
+    if (loader->append(0)) {
+        document.setUndoRedoEnabled(true);
         return;
+    }
     loader->timer_->start();
     loader.release(); // the document owns it
 }
@@ -47,6 +49,12 @@ bool DocumentLoader::isLoading(const QTextDocument &document) { return of(docume
 
 bool DocumentLoader::failed(const QTextDocument &document) { return document.property(kFailedProperty).toBool(); }
 
+LoadEditJournal *DocumentLoader::journal(const QTextDocument &document)
+{
+    DocumentLoader *loader = of(document);
+    return loader ? &loader->journal_ : nullptr;
+}
+
 void DocumentLoader::whenLoaded(const QTextDocument &document, QObject *receiver, std::function<void()> then)
 {
     if (DocumentLoader *loader = of(document))
@@ -61,9 +69,11 @@ DocumentLoader *DocumentLoader::of(const QTextDocument &document)
 
 bool DocumentLoader::append(int milliseconds)
 {
-    const bool undo = document_.isUndoRedoEnabled();
     const bool modified = document_.isModified();
-    document_.setUndoRedoEnabled(false);
+    // Whoever turned undo on meanwhile recorded nothing that the journal
+    // does not hold.
+    if (document_.isUndoRedoEnabled())
+        document_.setUndoRedoEnabled(false);
     QElapsedTimer clock;
     clock.start();
     bool more = true;
@@ -84,13 +94,12 @@ bool DocumentLoader::append(int milliseconds)
         all.select(QTextCursor::Document);
         all.removeSelectedText();
         slice.endEditBlock();
-        document_.setUndoRedoEnabled(undo);
+        journal_.clear();
         document_.setModified(modified);
         document_.setProperty(kFailedProperty, true);
         end();
         throw;
     }
-    document_.setUndoRedoEnabled(undo);
     document_.setModified(modified);
     return !more;
 }
@@ -105,6 +114,9 @@ void DocumentLoader::end()
 {
     timer_->stop();
     source_.reset();
+    if (!journal_.isEmpty())
+        emit replayingEdits();
+    journal_.replay(document_, true);
     emit loaded();
     deleteLater();
 }

@@ -7,11 +7,16 @@
 // Nothing may edit, save or copy all of a document that is still loading:
 // whatever would, calls finish() first, which appends the rest at once (the
 // editor widget does before every key that is not a mere move within the
-// text, and the framework before any other use of the document), or waits
-// for the rest with whenLoaded() (the editor's jump to the end). What is
-// appended is never recorded for undo and leaves the modified flag as it
-// was.
+// text or a simple edit, and the framework before any other use of the
+// document), or waits for the rest with whenLoaded() (the editor's jump to
+// the end). The simple edits, typing, Enter, Backspace and Delete, go
+// through the loading's journal (load_edit_journal.h), which makes them
+// again with undo on when all is in. Undo is off from start() until all is
+// in and on after: what is appended is never recorded for undo, and leaves
+// the modified flag as it was.
 #pragma once
+
+#include "editor/load_edit_journal.h"
 
 #include <QObject>
 
@@ -57,8 +62,16 @@ public:
     // left empty then: it holds nothing of its content.
     static bool failed(const QTextDocument &document);
 
+    // The journal for edits made meanwhile in a document still loading;
+    // null when it is not loading.
+    static LoadEditJournal *journal(const QTextDocument &document);
+
 signals:
-    // The content is all in the document.
+    // The content is all in the document, and the edits in the journal are
+    // about to be taken back and made again: positions then are those of
+    // the same text after them. Only when the journal holds any.
+    void replayingEdits();
+    // The content is all in the document, with the edits made meanwhile.
     void loaded();
 
 private:
@@ -74,4 +87,5 @@ private:
     QTextDocument &document_;
     std::unique_ptr<Source> source_;
     QTimer *timer_;
+    LoadEditJournal journal_;
 };

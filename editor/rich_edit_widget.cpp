@@ -74,8 +74,7 @@ void RichEditWidget::showDocument(QTextDocument *document)
     selecting_ = false;
     installLayout(*document);
     setDocument(document);
-    if (auto *loader = document->findChild<DocumentLoader *>(QString(), Qt::FindDirectChildrenOnly))
-        connect(loader, &DocumentLoader::loaded, this, &RichEditWidget::settle);
+    followLoading(*document);
     if (handed)
         shown->deleteLater();
     // A fresh cursor: the control's keeps the format of the old document's

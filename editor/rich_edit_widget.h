@@ -18,6 +18,8 @@
 // control has the caret everywhere (see wantsHolding()).
 #pragma once
 
+#include "editor/load_edit_journal.h"
+
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -28,6 +30,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class EditorLayout;
 class QTextDocument;
@@ -48,8 +52,9 @@ public:
     // ownership, as with setDocument(). The document shown before is
     // deleted when it is the editor's child. A document still loading
     // (document_loader.h) takes the rest of its text before any key but a
-    // move, any input method's text, paste, drop or context menu acts on
-    // it; Ctrl+End waits for the rest instead.
+    // move or a simple edit before its last paragraph (load_edit_journal.h),
+    // any input method's text, paste, drop or context menu acts on it;
+    // Ctrl+End waits for the rest instead.
     void showDocument(QTextDocument *document);
 
     QTextCursor textCursor() const;
@@ -144,6 +149,12 @@ private:
     void offerPrimarySelection();
     void insertPlainText(const QString &text);
 
+    // Edits while a file is still loading, through the loading's journal.
+    void followLoading(QTextDocument &document);
+    std::optional<LoadEditJournal::Edit> simpleEdit(const QKeyEvent &event) const;
+    bool editWhileLoading(const QKeyEvent &event);
+    void loadingEnded();
+
     QTextCursor held_;                            // the caret while the editor keeps it; else null
     std::unique_ptr<QKeyEvent> end_jump_;         // Ctrl+End pressed while the end was still loading
     QPointer<QObject> control_;                   // Qt's text control
@@ -156,4 +167,5 @@ private:
     int flash_time_ = -1;                         // the application's, while the editor blinks its caret; else -1
     bool caret_off_ = false;                      // in the half of that blink that shows no caret
     bool reader_on_ = QAccessible::isActive();    // whether assistive technology reads the program
+    std::optional<std::pair<int, int>> replayed_caret_; // anchor and position while a loading's edits are made again
 };

@@ -1,6 +1,7 @@
 // The keys: moves and edits in paragraphs laid out in pieces, the
 // clipboard's and undo's keys on the held caret, the text limit, and the
-// keys that may act on a document still loading.
+// keys that may act on a document still loading (the simple edits among
+// them in rich_edit_widget_loading.cpp).
 #include "editor/rich_edit_widget.h"
 
 #include "editor/document_loader.h"
@@ -76,8 +77,13 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (!movesWithinText(*event) || (end_jump_ && !onlyModifier(*event)))
+    if (!movesWithinText(*event) || (end_jump_ && !onlyModifier(*event))) {
+        if (!end_jump_ && editWhileLoading(*event)) {
+            event->accept();
+            return;
+        }
         DocumentLoader::finish(*document());
+    }
     // Tab and Shift+Tab only move the focus, which Qt has done before the
     // key gets here when the window has another tab stop; the editor being
     // the only one, they do nothing.

@@ -1,7 +1,8 @@
 // An editor showing a file it has just opened and is still loading, and
 // the ways in which the document comes to hold all of the file, as rows of
-// a data-driven test: the event loop, finish(), a save, a key that types
-// and Select All.
+// a data-driven test: the event loop, finish(), a save, a key that pastes
+// and Select All. (Typing goes through the loading's journal, see
+// load_edit_journal.h.)
 #pragma once
 
 #include "editor/document_file.h"
@@ -9,6 +10,8 @@
 #include "editor/rich_edit_widget.h"
 #include "tests/support/files.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -52,7 +55,7 @@ inline void addLoadingEnds()
     QTest::newRow("the event loop") << u"events"_qs << QString();
     QTest::newRow("finish") << u"finish"_qs << QString();
     QTest::newRow("a save") << u"save"_qs << QString();
-    QTest::newRow("a key that types") << u"type"_qs << u"x"_qs;
+    QTest::newRow("a key that pastes") << u"paste"_qs << u"x"_qs;
     QTest::newRow("Select All") << u"select all"_qs << QString();
 }
 
@@ -68,8 +71,9 @@ inline void endLoading(const QString &how, RichEditWidget &edit, const QString &
         DocumentLoader::finish(document);
     } else if (how == u"save") {
         writeDocumentFile(document, saved);
-    } else if (how == u"type") {
-        QTest::keyClick(&edit, Qt::Key_X);
+    } else if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(u"x"_qs);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     } else {
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(edit.textCursor().selectionEnd(), document.characterCount() - 1);
