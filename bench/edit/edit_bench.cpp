@@ -12,7 +12,8 @@
 // at the end, Right, Down and End in the middle (Right also just after
 // typing there, the first move after an edit), Page Down, Ctrl+End and the
 // scroll bar dragged to the bottom, each the median and the worst of --runs tries,
-// timed until its events and the repaint are handled; Select All + Copy;
+// timed until its events and the repaint are handled; keys pressed while a
+// third open is still loading (see keysWhileLoading()); Select All + Copy;
 // the process's peak memory. A bare QPlainTextEdit over the same text types
 // beside it with --peer.
 //
@@ -150,6 +151,7 @@ public:
             load(path);
             editor_->viewport()->repaint();
             actions("right after a second Open");
+            keysWhileLoading(path);
         }
         const double copy = msOf([&] {
             form_->RichEdit1->SelectAll();
@@ -219,6 +221,46 @@ private:
                                                  bar->setValue(bar->maximum());
                                              },
                                              [&] { editor_->verticalScrollBar()->setValue(0); }));
+    }
+
+    // Keys pressed right after an Open, while the text is still loading,
+    // each timed until it is drawn (a slice of the loading, up to 12 ms,
+    // that the event loop may run before the paint is left out): a letter,
+    // Enter and Backspace at the top, made at once and again once all is
+    // in; then the rest of the text and the edits made again; Ctrl+Z; and
+    // a letter at the end of what is in, which takes the rest in first, as
+    // every key that edited did before edits went through the loading's
+    // journal.
+    void keysWhileLoading(const QString &path)
+    {
+        std::printf("  right after a third Open, while the text is still loading:\n");
+        const auto line = [](const char *what, double ms) { std::printf("    %-35s %9.1f ms\n", what, ms); };
+        const auto drawn = [this](const std::function<void()> &key) {
+            QElapsedTimer timer;
+            timer.start();
+            key();
+            editor_->viewport()->repaint();
+            return double(timer.nsecsElapsed()) / 1e6;
+        };
+        const auto loaded = [this] { return !DocumentLoader::isLoading(*editor_->document()); };
+        load(path);
+        editor_->viewport()->repaint();
+        if (loaded()) {
+            std::printf("    (all of the text came in at once)\n");
+            return;
+        }
+        line("one character typed at the top", drawn([&] { typeX(); }));
+        line("Enter at the top", drawn([&] { sendKey(editor_, Qt::Key_Return); }));
+        line("Backspace at the top", drawn([&] { sendKey(editor_, Qt::Key_Backspace); }));
+        std::printf("    (%s)\n", loaded() ? "but the text came in meanwhile" : "the text still loading");
+        line("then the rest and the edits again", msOf([&] { waitForText(); }));
+        line("Ctrl+Z", drawn([&] { sendKey(editor_, Qt::Key_Z, Qt::ControlModifier); }));
+        load(path);
+        editor_->viewport()->repaint();
+        QTextCursor end(editor_->document());
+        end.movePosition(QTextCursor::End);
+        editor_->setTextCursor(end);
+        line("a character at the end of what is in", drawn([&] { typeX(); }));
     }
 
     // Runs the event loop until all of the file's text is in the document.
