@@ -77,20 +77,20 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Tab and Shift+Tab only move the focus, which Qt has done before the
+    // key gets here when the window has another tab stop; the editor being
+    // the only one, they do nothing, and leave a loading to go on.
+    const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !modified) {
+        event->accept();
+        return;
+    }
     if (!movesWithinText(*event) || (end_jump_ && !onlyModifier(*event))) {
         if (!end_jump_ && editWhileLoading(*event)) {
             event->accept();
             return;
         }
         DocumentLoader::finish(*document());
-    }
-    // Tab and Shift+Tab only move the focus, which Qt has done before the
-    // key gets here when the window has another tab stop; the editor being
-    // the only one, they do nothing.
-    const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !modified) {
-        event->accept();
-        return;
     }
     const bool line_break = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();

@@ -133,6 +133,9 @@ void TestDocumentLoader::keysThatMoveLeaveItLoading()
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right})
         QTest::keyClick(&f.edit, key, Qt::ShiftModifier);
     QTest::keyClick(&f.edit, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    // Tab and Shift+Tab move only the focus.
+    QTest::keyClick(&f.edit, Qt::Key_Tab);
+    QTest::keyClick(&f.edit, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(DocumentLoader::isLoading(f.document()));
     QVERIFY(f.edit.textCursor().hasSelection());
 }
