@@ -62,6 +62,23 @@ e2e_use_private_session_bus() { # SCRIPT [ARGUMENT...]
     E2E_PRIVATE_SESSION_BUS=1 exec dbus-run-session -- "$@"
 }
 
+e2e_accessibility_bus_answers() {
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+        org.a11y.Bus.GetAddress >"$E2E_TMP/bus.log" 2>&1
+}
+
+# Starts the accessibility bus on the test's private session bus (call it
+# after e2e_init). Asking for the bus's address has the session bus start it
+# (package at-spi2-core), with the test's own home and runtime folder: there
+# it keeps its socket, where the bus of another test running at the same
+# time neither replaces nor removes it. Skips when the bus does not answer.
+e2e_start_accessibility_bus() {
+    dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME ||
+        e2e_skip "the session bus does not take the test's home and runtime folder"
+    e2e_wait_until 10 e2e_accessibility_bus_answers ||
+        e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
+}
+
 e2e_cleanup() {
     if [[ -n "$E2E_PID" ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null || true

@@ -9,14 +9,7 @@ python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || e2e_skip "no pyatspi for $python (package python3-pyatspi)"
 e2e_init "$@"
 
-# Asking for the accessibility bus's address has the session bus start it
-# (package at-spi2-core); the bus goes when the session ends.
-accessibility_bus_answers() {
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-        org.a11y.Bus.GetAddress >"$E2E_TMP/bus.log" 2>&1
-}
-e2e_wait_until 10 accessibility_bus_answers ||
-    e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
+e2e_start_accessibility_bus
 
 e2e_start QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_wait_window "$E2E_MAIN_TITLE"

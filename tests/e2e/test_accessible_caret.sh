@@ -10,12 +10,7 @@ e2e_init "$@"
 # Windows become active only under a window manager.
 e2e_start_window_manager
 
-accessibility_bus_answers() {
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-        org.a11y.Bus.GetAddress >"$E2E_TMP/bus.log" 2>&1
-}
-e2e_wait_until 10 accessibility_bus_answers ||
-    e2e_skip "the accessibility bus did not start: $(cat "$E2E_TMP/bus.log")"
+e2e_start_accessibility_bus
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$E2E_PROGRAM" >"$E2E_TMP/program.log" 2>&1 ||
     e2e_fail "what assistive technology sees of the caret differs from what the editor shows"
