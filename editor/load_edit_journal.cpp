@@ -75,14 +75,9 @@ void inEditBlock(QTextCursor &cursor, Work &&work)
 
 bool LoadEditJournal::takes(const QTextCursor &cursor, const Edit &edit)
 {
-    const auto [from, to] = removedRange(cursor, edit);
-    const QTextDocument &document = *cursor.document();
-    if (to >= document.lastBlock().position())
+    const int to = removedRange(cursor, edit).second;
+    if (to >= cursor.document()->lastBlock().position())
         return false;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-        if (block.textList())
-            return false;
-    }
     return !(edit.action == Action::DeleteBefore && !edit.own && cursor.atBlockStart()
              && cursor.blockFormat().indent() > 0);
 }

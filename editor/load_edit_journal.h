@@ -13,9 +13,9 @@
 // Only simple edits are journaled: typing, Enter, Backspace and Delete, with
 // or without a selection, in paragraphs before the last. The loading goes on
 // appending to the last paragraph (and the RTF reader sets its format when
-// it ends), so an edit there would land in the middle of the file; and Qt
-// keeps no list's identity through a copy of its items. Whatever else edits
-// takes the rest of the file in first.
+// it ends), so an edit there would land in the middle of the file. Whatever
+// else edits takes the rest of the file in first. (A paragraph's list is a
+// property of its format, which the journal keeps, so that a list stays one.)
 #pragma once
 
 #include <QString>
@@ -47,9 +47,9 @@ public:
         bool own = false;
     };
 
-    // Whether `edit` at `cursor` can be journaled: it touches no paragraph
-    // that is the document's last or in a list, and is no Backspace that
-    // Qt's control makes a change of indent.
+    // Whether `edit` at `cursor` can be journaled: it touches not the
+    // document's last paragraph, and is no Backspace that Qt's control makes
+    // a change of indent.
     static bool takes(const QTextCursor &cursor, const Edit &edit);
 
     // Makes `edit` (one that takes() allows) at `cursor`, which moves with

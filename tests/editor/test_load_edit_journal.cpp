@@ -7,6 +7,7 @@
 #include "editor/document_file.h"
 #include "editor/document_loader.h"
 #include "editor/rich_edit_widget.h"
+#include "editor/text_formats.h"
 #include "tests/support/loading_file.h"
 #include "tests/support/typing.h"
 
@@ -276,6 +277,7 @@ private slots:
     void madeAgainBeforeAnyUseOfTheWhole();
     void otherEditsTakeTheRestFirst_data();
     void otherEditsTakeTheRestFirst();
+    void editsInAListKeepItOneList();
     void runningOutOfMemoryDropsTheJournal();
 };
 
@@ -419,6 +421,44 @@ void TestLoadEditJournal::otherEditsTakeTheRestFirst()
     QCOMPARE(f.edit.textCursor().position(), added.isEmpty() ? in_whole - 1 : in_whole + added.size());
     f.edit.undo();
     QCOMPARE(textDifference(f.document().toPlainText(), whole), QString());
+}
+
+// A list's paragraphs share the list itself, which their formats hold:
+// edits in it leave them one list, numbered as one, as on the whole file.
+void TestLoadEditJournal::editsInAListKeepItOneList()
+{
+    QByteArray bytes =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    for (const char *item : {"jeden", "dwa", "trzy"})
+        bytes += "\\pard\\ls1{\\listtext\\f0 1.\\tab}\\f0 " + QByteArray(item) + "\\par";
+    for (int paragraph = 0; paragraph < 400; ++paragraph)
+        bytes += "\\pard akapit " + QByteArray::number(paragraph) + "\\par";
+    TwoEditors editors(bytes + "}", u"a.rtf"_qs, kRtfPartBytes);
+    const auto oneList = [](const QTextDocument &document, int items) {
+        const auto listOf = [](const QTextBlock &block) { return text_formats::fromQt(block.blockFormat()).list; };
+        const QTextBlock first = document.firstBlock();
+        QTextBlock block = first;
+        for (int item = 0; item < items; ++item, block = block.next()) {
+            if (!listOf(block) || listOf(block) != listOf(first))
+                return false;
+        }
+        return !listOf(block);
+    };
+    QVERIFY(oneList(editors.loading.document(), 3));
+    const Script script = {{{1, 1}, {1, 1}, u"x"_qs},
+                           {{0, -1}, {0, -1}, u"\n"_qs},
+                           {{3, 0}, {3, 0}, u"\b"_qs},
+                           {{2, 2}, {2, 2}, u"\n"_qs}};
+    for (const Step &step : script)
+        editors.take(step);
+    QVERIFY(DocumentLoader::isLoading(editors.loading.document()));
+    DocumentLoader::finish(editors.loading.document());
+    compareEditors(editors.loading.edit, editors.whole.edit, "loaded");
+    QVERIFY(oneList(editors.loading.document(), 4));
+    while (editors.loading.document().isUndoAvailable())
+        editors.loading.edit.undo();
+    QVERIFY(oneList(editors.loading.document(), 3));
 }
 
 namespace {
