@@ -1,6 +1,7 @@
 #include "vcl/file_dialog.h"
 
 #include "vcl/internal/dialog_window.h"
+#include "vcl/internal/file_icons_by_name.h"
 #include "vcl/internal/form_window.h"
 
 #include <QFileDialog>
@@ -32,11 +33,14 @@ TSaveDialog::TSaveDialog(TComponent *owner) : TFileDialog(owner, Purpose::Save) 
 // program from ever going idle.
 bool TFileDialog::Execute()
 {
+    // Declared before the dialog, which uses it until it is deleted.
+    FileIconsByName icons;
     // The owner form's window, its parent, may be deleted while it shows.
     QPointer<QFileDialog> dialog = new QFileDialog(ownerWindow(*this));
     const auto deleteDialog = qScopeGuard([&dialog] { delete dialog; });
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setIconProvider(&icons);
     dialog->setAcceptMode(d_->purpose == Purpose::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // Names of files that do not exist are accepted for opening too.
     dialog->setFileMode(QFileDialog::AnyFile);

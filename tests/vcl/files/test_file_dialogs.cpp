@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,6 +29,8 @@ struct UserAction {
     bool resizable = false;
     bool overwrite_question = true;
     QStringList filters;
+    QString probe;      // a file of the folder shown, whose type to read
+    QString probe_type; // the type the dialog's list gives it
 };
 
 void actWhenShown(UserAction &action, int attempts = 200)
@@ -62,6 +65,14 @@ void actWhenShown(UserAction &action, int attempts = 200)
         auto *field = static_cast<QLineEdit *>(focus);
         action.proposed = field->text();
         action.folder = dialog->directory().absolutePath();
+        if (!action.probe.isEmpty()) {
+            // The list learns each file's type in the background.
+            const auto *model = dialog->findChild<QFileSystemModel *>();
+            const auto typeShown = [&] { return model ? model->type(model->index(action.probe)) : u"no list"_qs; };
+            if (!QTest::qWaitFor([&] { return !typeShown().isEmpty(); }))
+                qWarning() << "the list named no type for" << action.probe;
+            action.probe_type = typeShown();
+        }
         if (!action.keys.isEmpty()) {
             field->selectAll();
             QTest::keyClicks(field, action.keys);
@@ -106,6 +117,7 @@ private slots:
     void nothingWatchesTheFolderOnceClosed_data();
     void nothingWatchesTheFolderOnceClosed();
     void opensInTheFolderLastShown();
+    void namesTypesWithoutReadingFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -258,6 +270,24 @@ void TestFileDialogs::opensInTheFolderLastShown()
     QVERIFY(!dialog.Execute());
     QVERIFY(second.found);
     QCOMPARE(second.folder, folder);
+}
+
+// Reading a file to learn its type blocks for good on some files (such as
+// /proc/kmsg), and the program with it. A file whose name says nothing but
+// whose bytes are a PDF's shows whether the list looked inside.
+void TestFileDialogs::namesTypesWithoutReadingFiles()
+{
+    const QString report = dir_->filePath(u"report"_qs);
+    QVERIFY(writeBytes(report, "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"));
+    QVERIFY(QMimeDatabase().mimeTypeForFile(report).inherits(u"application/pdf"_qs));
+    TOpenDialog dialog(nullptr);
+    UserAction action{QString(), Qt::Key_Escape};
+    action.probe = report;
+    actWhenShown(action);
+    QVERIFY(!dialog.Execute());
+    QVERIFY(action.found);
+    QVERIFY(!action.probe_type.isEmpty());
+    QVERIFY2(!action.probe_type.contains(u"PDF"_qs, Qt::CaseInsensitive), qPrintable(action.probe_type));
 }
 
 QTEST_MAIN(TestFileDialogs)
