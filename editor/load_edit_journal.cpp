@@ -85,7 +85,11 @@ bool LoadEditJournal::takes(const QTextCursor &cursor, const Edit &edit)
 void LoadEditJournal::make(QTextCursor &cursor, const Edit &edit)
 {
     QTextDocument &document = *cursor.document();
-    const auto [from, to] = removedRange(cursor, edit);
+    // Named, not bound: the edit below captures them, which clang before
+    // version 16 does not allow of structured bindings.
+    const std::pair<int, int> range = removedRange(cursor, edit);
+    const int from = range.first;
+    const int to = range.second;
     Entry entry;
     entry.edit = edit;
     entry.anchor = cursor.anchor();
