@@ -136,7 +136,7 @@ private:
 class PlainTextSource final : public DocumentLoader::Source {
 public:
     PlainTextSource(std::string bytes, QTextDocument &document, std::size_t part_bytes)
-        : bytes_(std::move(bytes)), part_bytes_(part_bytes), reader_(document)
+        : bytes_(std::move(bytes)), part_bytes_(part_bytes), reader_(document, plainTextEncodingOf(bytes_.all()))
     {
     }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -33,9 +34,56 @@ const std::array<char16_t, 256> &windows1250()
     return table;
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// How much of a text, from its first byte that is not ASCII, decides its
+// encoding.
+constexpr std::size_t kEncodingEvidenceBytes = 1 << 20;
+
+bool isAscii(std::uint8_t byte) { return byte < 0x80; }
+
+// Where the first byte that is not ASCII is; the size when there is none.
+std::size_t firstNonAscii(std::string_view bytes)
+{
+    const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    std::size_t i = 0;
+    // Eight bytes at a time: all of an ASCII file goes by in milliseconds.
+    for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, in + i, sizeof word);
+        if (word & 0x8080'8080'8080'8080u)
+            break;
+    }
+    while (i < bytes.size() && isAscii(in[i]))
+        ++i;
+    return i;
+}
+
+// Whether `bytes` are UTF-8 but for a sequence cut short at their end.
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (isAscii(std::uint8_t(bytes[i]))) {
+            ++i;
+            continue;
+        }
+        const rtf::Utf8Sequence sequence = rtf::decodeUtf8(bytes.substr(i));
+        if (sequence.kind != rtf::Utf8Sequence::Kind::Valid)
+            return sequence.kind == rtf::Utf8Sequence::Kind::Incomplete;
+        i += sequence.length;
+    }
+    return true;
+}
+
 } // namespace
 
-PlainTextReader::PlainTextReader(QTextDocument &document) : cursor_(&document)
+PlainTextEncoding plainTextEncodingOf(std::string_view bytes)
+{
+    const std::string_view evidence = bytes.substr(firstNonAscii(bytes)).substr(0, kEncodingEvidenceBytes);
+    return bytes.starts_with(kUtf8ByteOrderMark) || isUtf8(evidence) ? PlainTextEncoding::Utf8
+                                                                     : PlainTextEncoding::Windows1250;
+}
+
+PlainTextReader::PlainTextReader(QTextDocument &document, PlainTextEncoding encoding)
+    : cursor_(&document), utf8_(encoding == PlainTextEncoding::Utf8)
 {
     cursor_.movePosition(QTextCursor::End);
 }
@@ -71,12 +119,12 @@ void PlainTextReader::finish()
 
 std::size_t PlainTextReader::decode(std::string_view bytes, bool at_end)
 {
-    if (at_start_ && !bytes.empty()) {
-        if (bytes.size() < 3 && !at_end && std::string_view("\xEF\xBB\xBF").starts_with(bytes))
+    if (at_start_ && !bytes.empty() && utf8_) {
+        if (bytes.size() < kUtf8ByteOrderMark.size() && !at_end && kUtf8ByteOrderMark.starts_with(bytes))
             return 0;
         at_start_ = false;
-        if (bytes.starts_with("\xEF\xBB\xBF"))
-            return 3 + decode(bytes.substr(3), at_end);
+        if (bytes.starts_with(kUtf8ByteOrderMark))
+            return kUtf8ByteOrderMark.size() + decode(bytes.substr(kUtf8ByteOrderMark.size()), at_end);
     }
     const std::array<char16_t, 256> &single = windows1250();
     const auto *in = reinterpret_cast<const std::uint8_t *>(bytes.data());
@@ -111,6 +159,11 @@ std::size_t PlainTextReader::decode(std::string_view bytes, bool at_end)
             continue;
         }
         after_cr_ = false;
+        if (!utf8_) {
+            *out++ = single[byte];
+            ++i;
+            continue;
+        }
         const rtf::Utf8Sequence sequence = rtf::decodeUtf8(bytes.substr(i));
         if (sequence.kind == rtf::Utf8Sequence::Kind::Valid) {
             out = rtf::appendUtf16(sequence.code_point, out);
@@ -149,7 +202,7 @@ void PlainTextReader::flush()
 
 void readPlainText(std::string_view bytes, QTextDocument &document)
 {
-    PlainTextReader reader(document);
+    PlainTextReader reader(document, plainTextEncodingOf(bytes));
     reader.feed(bytes);
     reader.finish();
 }

@@ -221,7 +221,7 @@ void checkPlainTextInParts(std::string_view input, const Knobs &knobs, const QSt
 {
     QTextDocument document;
     document.setUndoRedoEnabled(false);
-    PlainTextReader reader(document);
+    PlainTextReader reader(document, plainTextEncodingOf(input));
     reader.feed(input.substr(0, knobs.cuts[0]));
     reader.feed(input.substr(knobs.cuts[0], knobs.cuts[1] - knobs.cuts[0]));
     reader.feed(input.substr(knobs.cuts[1]));

@@ -59,7 +59,8 @@ void inParts(const QString &text, const std::function<void(const QString &)> &in
 
 void readInParts(QTextDocument &document, const QByteArray &bytes)
 {
-    PlainTextReader reader(document);
+    const std::string_view all(bytes.constData(), std::size_t(bytes.size()));
+    PlainTextReader reader(document, plainTextEncodingOf(all));
     for (qsizetype start = 0; start < bytes.size(); start += kPart)
         reader.feed(std::string_view(bytes.constData() + start, std::size_t(std::min(kPart, bytes.size() - start))));
     reader.finish();

@@ -1,4 +1,4 @@
-// Plain text into a document: encodings, line breaks and the bytes with a
+// Plain text into a document: the choice of encoding, encodings, line breaks and the bytes with a
 // meaning of their own, each also fed in pieces as a file arrives in chunks.
 #include "editor/plain_text_reader.h"
 
@@ -27,7 +27,8 @@ QStringList readWhole(const QByteArray &bytes)
 QStringList readInPieces(const QByteArray &bytes, int piece)
 {
     QTextDocument document;
-    PlainTextReader reader(document);
+    const std::string_view all(bytes.constData(), std::size_t(bytes.size()));
+    PlainTextReader reader(document, plainTextEncodingOf(all));
     for (qsizetype at = 0; at < bytes.size(); at += piece)
         reader.feed(std::string_view(bytes.constData() + at, std::size_t(qMin<qsizetype>(piece, bytes.size() - at))));
     reader.finish();
@@ -41,6 +42,8 @@ class TestPlainText : public QObject {
 private slots:
     void reads_data();
     void reads();
+    void choosesTheEncoding_data();
+    void choosesTheEncoding();
     void takesNoCharFormat();
 };
 
@@ -66,7 +69,13 @@ void TestPlainText::reads_data()
                                   << QStringList{u"Zażółć gęślą jaźń"_qs};
     QTest::newRow("windows-1250 Polish") << QByteArray("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3 \x8C\x8F")
                                          << QStringList{u"Zażółć gęślą jaźń ŁÓ ŚŹ"_qs};
-    QTest::newRow("UTF-8 and windows-1250 in one file") << QByteArray("\xC5\xBC\xBF") << QStringList{u"żż"_qs};
+    QTest::newRow("windows-1250 letters that pair up as UTF-8")
+        << QByteArray("R\xD3\xAF\x41 \xCA\xA3 \xD3\x8C \xF3\x9C\x9F\xBF, za\xBF\xF3\xB3\xE6")
+        << QStringList{u"RÓŻA ĘŁ ÓŚ óśźż, zażółć"_qs};
+    QTest::newRow("UTF-8 and windows-1250 in one file is windows-1250")
+        << QByteArray("\xC5\xBC\xBF") << QStringList{u"ĹĽż"_qs};
+    QTest::newRow("after UTF-8's byte-order mark a stray byte is windows-1250")
+        << QByteArray("\xEF\xBB\xBF\xC5\xBC\xBF") << QStringList{u"żż"_qs};
     QTest::newRow("four-byte UTF-8") << QByteArray("a\xF0\x9F\x98\x80z") << QStringList{u"a\U0001F600z"_qs};
     QTest::newRow("overlong form is two windows-1250 bytes")
         << QByteArray("\xC0\x80") << QStringList{u"\u0154\u20AC"_qs};
@@ -92,6 +101,33 @@ void TestPlainText::reads()
     // A file arrives in chunks that may split a CR LF or a UTF-8 sequence.
     for (int piece : {1, 2, 3})
         QCOMPARE(readInPieces(bytes, piece), expected);
+}
+
+void TestPlainText::choosesTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    const QByteArray megabyte_of_utf8 = QByteArray("\xC5\xBC").repeated(1 << 19);
+    QTest::newRow("nothing") << QByteArray() << true;
+    QTest::newRow("ASCII") << QByteArray("abc\n") << true;
+    QTest::newRow("UTF-8") << QByteArray("za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87") << true;
+    QTest::newRow("windows-1250") << QByteArray("za\xBF\xF3\xB3\xE6") << false;
+    QTest::newRow("windows-1250 pairing up as UTF-8 until one does not")
+        << QByteArray("R\xD3\xAF\x41 \xCA\xA3 za\xBF") << false;
+    QTest::newRow("UTF-8 cut short at the end") << QByteArray("za\xC5") << true;
+    QTest::newRow("byte-order mark, then a byte of no UTF-8") << QByteArray("\xEF\xBB\xBF\xBF") << true;
+    QTest::newRow("a byte of no UTF-8 within a megabyte of the first that is not ASCII")
+        << QByteArray("abc") + megabyte_of_utf8.chopped(2) + "\xBF" << false;
+    QTest::newRow("a byte of no UTF-8 past that megabyte") << QByteArray("abc") + megabyte_of_utf8 + "\xBF" << true;
+    QTest::newRow("megabytes of ASCII, then windows-1250") << QByteArray("abcd").repeated(1 << 19) + "za\xBF" << false;
+}
+
+void TestPlainText::choosesTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    const std::string_view all(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(plainTextEncodingOf(all) == PlainTextEncoding::Utf8, utf8);
 }
 
 void TestPlainText::takesNoCharFormat()
