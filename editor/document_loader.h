@@ -44,11 +44,13 @@ public:
     // it, reading no further. Throws what the first part throws.
     static void start(QTextDocument &document, std::unique_ptr<Source> source);
 
-    // Appends all that is left of the document's content now; nothing when
-    // the document is not loading. When memory runs out on the way the
-    // document is left empty, so that no part of the file can be taken for
-    // all of it, and std::bad_alloc is thrown; the same holds for a slice
-    // appended from the event loop, whose exception goes to the event loop.
+    // Appends all that is left of the document's content now, and makes
+    // the journal's edits again; nothing when the document is not loading.
+    // When memory runs out on the way the document is left empty, the
+    // journal's edits gone with the rest, so that no part of the file can
+    // be taken for all of it, and std::bad_alloc is thrown; the same holds
+    // for a slice appended from the event loop, whose exception goes to the
+    // event loop.
     static void finish(QTextDocument &document);
 
     static bool isLoading(const QTextDocument &document);
