@@ -78,8 +78,17 @@ bool LoadEditJournal::takes(const QTextCursor &cursor, const Edit &edit)
     const int to = removedRange(cursor, edit).second;
     if (to >= cursor.document()->lastBlock().position())
         return false;
-    return !(edit.action == Action::DeleteBefore && !edit.own && cursor.atBlockStart()
-             && cursor.blockFormat().indent() > 0);
+    if (edit.own)
+        return true;
+    switch (edit.action) {
+    // Qt's control makes Backspace at an indented paragraph's start a
+    // change of its indent.
+    case Action::DeleteBefore: return !(cursor.atBlockStart() && cursor.blockFormat().indent() > 0);
+    // Qt's control makes Enter in an empty paragraph a reset of its formats,
+    // and inserts no paragraph when that changes them.
+    case Action::ParagraphBreak: return !cursor.block().text().isEmpty();
+    default: return true;
+    }
 }
 
 void LoadEditJournal::make(QTextCursor &cursor, const Edit &edit)

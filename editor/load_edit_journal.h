@@ -48,8 +48,9 @@ public:
     };
 
     // Whether `edit` at `cursor` can be journaled: it touches not the
-    // document's last paragraph, and is no Backspace that Qt's control makes
-    // a change of indent.
+    // document's last paragraph, and is none that Qt's control makes a
+    // change of formats (Backspace at an indented paragraph's start, Enter
+    // in an empty paragraph).
     static bool takes(const QTextCursor &cursor, const Edit &edit);
 
     // Makes `edit` (one that takes() allows) at `cursor`, which moves with

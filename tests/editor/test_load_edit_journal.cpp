@@ -59,6 +59,25 @@ QByteArray rtfBytes()
     return bytes + "}";
 }
 
+// Lines with an empty line after each, about 4 MB.
+QByteArray blankLinesBytes()
+{
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < 4'000'000; ++line)
+        bytes += "wiersz " + QByteArray::number(line) + "\n\n";
+    return bytes;
+}
+
+// Right-aligned paragraphs, each followed by an empty one that is centred,
+// indented and bold.
+QByteArray emptyParagraphsRtfBytes()
+{
+    QByteArray bytes = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
+    for (int paragraph = 0; paragraph < 200; ++paragraph)
+        bytes += "\\pard\\qr Akapit " + QByteArray::number(paragraph) + "\\par\n\\pard\\qc\\li720\\b\\par\\b0\n";
+    return bytes + "}";
+}
+
 constexpr std::size_t kRtfPartBytes = 512;
 
 // A place in the document: a column of a paragraph, -1 for its end.
@@ -172,6 +191,39 @@ public:
     LoadingFile whole;
 };
 
+// Once all is in, the editors match, and go on matching step by step as
+// all is undone, down to the file as read, and redone.
+void compareHistories(TwoEditors &editors)
+{
+    RichEditWidget &edit = editors.loading.edit;
+    RichEditWidget &whole = editors.whole.edit;
+    compareEditors(edit, whole, "loaded");
+    if (QTest::currentTestFailed())
+        return;
+    int steps = 0;
+    while (whole.document()->isUndoAvailable()) {
+        edit.undo();
+        whole.undo();
+        ++steps;
+        compareEditors(edit, whole, "undone");
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(steps > 0);
+    // All undone, it is the file as read.
+    const std::unique_ptr<QTextDocument> file = readDocumentFile(editors.loading.path);
+    QCOMPARE(textDifference(edit.document()->toPlainText(), file->toPlainText()), QString());
+    QCOMPARE(describe(*edit.document()), describe(*file));
+    QVERIFY(!edit.document()->isModified());
+    while (whole.document()->isRedoAvailable()) {
+        QTest::keyClick(&edit, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&whole, Qt::Key_Y, Qt::ControlModifier);
+        compareEditors(edit, whole, "redone");
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 struct Row {
     const char *name;
     QByteArray (*bytes)();
@@ -277,6 +329,8 @@ private slots:
     void madeAgainBeforeAnyUseOfTheWhole();
     void otherEditsTakeTheRestFirst_data();
     void otherEditsTakeTheRestFirst();
+    void enterInAnEmptyParagraphIsQtsOwn_data();
+    void enterInAnEmptyParagraphIsQtsOwn();
     void editsInAListKeepItOneList();
     void runningOutOfMemoryDropsTheJournal();
 };
@@ -304,33 +358,7 @@ void TestLoadEditJournal::asIfMadeOnTheWholeFile()
     }
     QVERIFY(editors.loading.document().isModified());
     QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoader::isLoading(editors.loading.document()), 60'000);
-    RichEditWidget &edit = editors.loading.edit;
-    RichEditWidget &whole = editors.whole.edit;
-    compareEditors(edit, whole, "loaded");
-    if (QTest::currentTestFailed())
-        return;
-    int steps = 0;
-    while (whole.document()->isUndoAvailable()) {
-        edit.undo();
-        whole.undo();
-        ++steps;
-        compareEditors(edit, whole, "undone");
-        if (QTest::currentTestFailed())
-            return;
-    }
-    QVERIFY(steps > 0);
-    // All undone, it is the file as read.
-    const std::unique_ptr<QTextDocument> file = readDocumentFile(editors.loading.path);
-    QCOMPARE(textDifference(edit.document()->toPlainText(), file->toPlainText()), QString());
-    QCOMPARE(describe(*edit.document()), describe(*file));
-    QVERIFY(!edit.document()->isModified());
-    while (whole.document()->isRedoAvailable()) {
-        QTest::keyClick(&edit, Qt::Key_Y, Qt::ControlModifier);
-        QTest::keyClick(&whole, Qt::Key_Y, Qt::ControlModifier);
-        compareEditors(edit, whole, "redone");
-        if (QTest::currentTestFailed())
-            return;
-    }
+    compareHistories(editors);
 }
 
 // However the loading ends, what then uses the document finds the edits in
@@ -421,6 +449,32 @@ void TestLoadEditJournal::otherEditsTakeTheRestFirst()
     QCOMPARE(f.edit.textCursor().position(), added.isEmpty() ? in_whole - 1 : in_whole + added.size());
     f.edit.undo();
     QCOMPARE(textDifference(f.document().toPlainText(), whole), QString());
+}
+
+// Qt's control makes Enter in an empty paragraph a reset of its formats,
+// inserting no paragraph when that changes them: the journal leaves it to
+// Qt's control, after the rest of the file, with what it journaled before.
+void TestLoadEditJournal::enterInAnEmptyParagraphIsQtsOwn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("part_bytes");
+    QTest::newRow("plain text") << blankLinesBytes() << u"a.txt"_qs << int(kLoadPartBytes);
+    QTest::newRow("RTF, an empty paragraph of its own format")
+        << emptyParagraphsRtfBytes() << u"a.rtf"_qs << int(kRtfPartBytes);
+}
+
+void TestLoadEditJournal::enterInAnEmptyParagraphIsQtsOwn()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, file);
+    QFETCH(int, part_bytes);
+    TwoEditors editors(bytes, file, std::size_t(part_bytes));
+    editors.take({{2, 3}, {2, 3}, u"x"_qs});
+    QVERIFY(DocumentLoader::isLoading(editors.loading.document()));
+    editors.take({{3, 0}, {3, 0}, u"\nab"_qs});
+    QVERIFY(!DocumentLoader::isLoading(editors.loading.document()));
+    compareHistories(editors);
 }
 
 // A list's paragraphs share the list itself, which their formats hold:
