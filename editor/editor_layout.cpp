@@ -118,6 +118,33 @@ QRectF EditorLayout::caretRect(int position) const
     return {layout.position() + QPointF(line.cursorToX(in_block), line.y()), QSizeF(cursor_width_, line.height())};
 }
 
+QRectF EditorLayout::caretRectBelowScreen(int position)
+{
+    QRectF caret = caretRect(position);
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return caret;
+    const int number = block.blockNumber();
+    const qreal screen = paintDevice() ? paintDevice()->height() : 0;
+    if (ParagraphPieces::needed(block)) {
+        // Pieces laid out above the caret move it: again until it stays.
+        for (QRectF before; before != caret;) {
+            before = caret;
+            ParagraphPieces &pieces = piecesOf(block);
+            const qreal top = caret.top() - textRect(block, number).top();
+            pieces.layOutBand(block, QRectF(0, top - screen, pieces.widest() + 1, screen + caret.height()));
+            syncAndRepaint(block, number, pieces);
+            caret = caretRect(position);
+        }
+    }
+    if (caret.top() - textRect(block, number).top() < screen) {
+        layOutScreenAbove(block, number);
+        caret = caretRect(position);
+    }
+    reportSizeNow();
+    return caret;
+}
+
 // As Qt's own layout answers: a point in the space above a paragraph's
 // text hits its start, one below the last paragraph's text its end, and
 // one beside a line the nearest place in that line.

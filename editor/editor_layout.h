@@ -72,6 +72,12 @@ public:
     void setCursorWidth(int width) { cursor_width_ = width; }
     // The caret's rectangle at `position`, in the document's coordinates.
     QRectF caretRect(int position) const;
+    // The caret's rectangle at `position` for a view to be scrolled down to
+    // it: what such a view shows above the caret (a screen of the paint
+    // device) is laid out first, so that nothing drawn there later moves
+    // the caret out of the view, and the document's size is reported at
+    // once, so that the scroll bar reaches the caret.
+    QRectF caretRectBelowScreen(int position);
     // Tells the document's current size at once, not when control is back
     // in the event loop.
     void reportSizeNow();

@@ -5,6 +5,7 @@
 #include "editor/paragraph_pieces.h"
 
 #include <QAccessible>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -85,18 +86,30 @@ void RichEditWidget::showDocument(QTextDocument *document)
 
 // While the layout replaces estimated heights by real ones in the
 // background, what the view shows stays in place: a change above the top of
-// the view moves the view with it.
+// the view moves the scroll bar with it, and the pixels shown stay where
+// they are, as what they show does; a change that reaches into the view
+// has it drawn again.
 void RichEditWidget::installLayout(QTextDocument &document)
 {
     auto *layout = new EditorLayout(&document);
     layout->setPaintDevice(viewport());
     document.setDocumentLayout(layout);
     connect(layout, &EditorLayout::shiftedAbove, this, [this](qreal y, qreal delta) {
-        QScrollBar *bar = verticalScrollBar();
-        if (y <= bar->value())
-            bar->setValue(bar->value() + qRound(delta));
+        QScrollBar &bar = *verticalScrollBar();
+        if (y <= bar.value()) {
+            const QScopedValueRollback keep(keep_pixels_, true);
+            bar.setValue(bar.value() + qRound(delta));
+        }
+        // The bar moves by whole pixels, the text by fractions of one.
+        viewport()->update();
     });
     setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth));
+}
+
+void RichEditWidget::scrollContentsBy(int dx, int dy)
+{
+    if (!keep_pixels_)
+        QTextEdit::scrollContentsBy(dx, dy);
 }
 
 // The menu's Select All and edits act on all of the text.

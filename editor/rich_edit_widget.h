@@ -95,6 +95,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Moves the pixels shown with the view, unless the text moved with it.
+    void scrollContentsBy(int dx, int dy) override;
 
 private slots:
     // Scroll to and repaint the caret the editor keeps; nothing while Qt's
@@ -168,4 +170,5 @@ private:
     bool caret_off_ = false;                      // in the half of that blink that shows no caret
     bool reader_on_ = QAccessible::isActive();    // whether assistive technology reads the program
     std::optional<std::pair<int, int>> replayed_caret_; // anchor and position while a loading's edits are made again
+    bool keep_pixels_ = false;                          // while the scroll bar follows text that moved by as much
 };

@@ -69,24 +69,33 @@ void RichEditWidget::ensureCursorVisible()
         revealCaret();
 }
 
-// Qt's control, with the caret in a paragraph laid out in pieces, scrolls
-// to the paragraph's top (its own layout of the paragraph is empty) before
-// this puts the caret in view.
+// Qt's control scrolls by heights that its queries have just changed and
+// not yet reported (the scroll bar stops short of a caret they moved down),
+// and with the caret in a paragraph laid out in pieces to the paragraph's
+// top (its own layout of the paragraph is empty): this puts the caret in
+// view after it, by the heights the view will be drawn with.
 void RichEditWidget::revealCaret()
 {
-    if (!caretInPieces())
+    EditorLayout *layout = editorLayout();
+    if (!layout)
         return;
-    EditorLayout &layout = *editorLayout();
-    layout.reportSizeNow();
-    const QRect caret = layout.caretRect(textCursor().position()).toAlignedRect().adjusted(-5, 0, 5, 0);
-    const auto reveal = [](QScrollBar *bar, int from, int to, int shown) {
-        if (from < bar->value())
-            bar->setValue(from);
-        else if (to > bar->value() + shown)
-            bar->setValue(to - shown);
+    const int position = textCursor().position();
+    QScrollBar &bar = *verticalScrollBar();
+    const int shown = viewport()->height();
+    QRectF caret = layout->caretRect(position);
+    if (caret.bottom() > bar.value() + shown)
+        caret = layout->caretRectBelowScreen(position);
+    else
+        layout->reportSizeNow();
+    const QRect rect = caret.toAlignedRect().adjusted(-5, 0, 5, 0);
+    const auto reveal = [](QScrollBar &bar, int from, int to, int shown) {
+        if (from < bar.value())
+            bar.setValue(from);
+        else if (to > bar.value() + shown)
+            bar.setValue(to - shown);
     };
-    reveal(verticalScrollBar(), caret.top(), caret.bottom() + 1, viewport()->height());
-    reveal(horizontalScrollBar(), caret.left(), caret.right() + 1, viewport()->width());
+    reveal(bar, rect.top(), rect.bottom() + 1, shown);
+    reveal(*horizontalScrollBar(), rect.left(), rect.right() + 1, viewport()->width());
 }
 
 void RichEditWidget::repaintCaret()

@@ -2,15 +2,20 @@
 // appended from the event loop, with every byte of the file in the document
 // however the loading ends (the event loop, a save, a key that edits),
 // nothing of it in the undo history, keys that only move leaving it to go
-// on, and a jump to the end waiting for the end.
+// on, a jump to the end waiting for the end, and a caret revealed at the end
+// staying in view as the layout learns the heights there.
 #include "editor/document_file.h"
 #include "editor/document_loader.h"
+#include "editor/editor_layout.h"
+#include "editor/paragraph_pieces.h"
 #include "editor/plain_text_reader.h"
 #include "editor/rich_edit_widget.h"
 #include "tests/support/files.h"
 #include "tests/support/loading_file.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -88,6 +93,8 @@ private slots:
     void jumpToTheEndWaitsForTheRest_data();
     void jumpToTheEndWaitsForTheRest();
     void aClickDropsTheJump();
+    void revealedEndStaysInView_data();
+    void revealedEndStaysInView();
     void anotherDocumentStopsTheLoading();
     void runningOutOfMemoryLeavesItEmpty();
 };
@@ -181,6 +188,82 @@ void TestDocumentLoader::aClickDropsTheJump()
     waitForText(f.document());
     QCOMPARE(f.edit.textCursor().position(), clicked);
     QVERIFY(clicked < 100);
+}
+
+namespace {
+
+// One long paragraph of plain text, or short RTF paragraphs in a large
+// font, both ending in "KONIEC": in letters wider than the default font's
+// average, which estimates the heights of what is not laid out yet, so that
+// laying it out makes it taller.
+QByteArray longParagraph(int bytes)
+{
+    QByteArray text;
+    while (text.size() < bytes)
+        text += "WM\xC5\xBB\xC3\x93\xC5\x81 MWW\xC4\x98 ";
+    return text + "KONIEC";
+}
+
+QByteArray tallParagraphs(int bytes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n";
+    for (int i = 0; rtf.size() < bytes; ++i)
+        rtf += "\\pard\\f0\\fs40 Akapit " + QByteArray::number(i) + " {\\b pogrubiony} i {\\i pochylony}\\par\n";
+    return rtf + "\\pard\\fs40 KONIEC\\par}";
+}
+
+} // namespace
+
+void TestDocumentLoader::revealedEndStaysInView_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("piece_length");
+    QTest::addColumn<int>("part_bytes");
+    QTest::addColumn<bool>("find"); // the match selected, else Ctrl+End while loading
+
+    const QByteArray text = longParagraph(300'000);
+    const QByteArray rtf = tallParagraphs(300'000);
+    QTest::newRow("a long paragraph, Ctrl+End") << text << u"a.txt"_qs << 256 << 16'384 << false;
+    QTest::newRow("a long paragraph, a match") << text << u"a.txt"_qs << 256 << 16'384 << true;
+    QTest::newRow("tall paragraphs, Ctrl+End") << rtf << u"a.rtf"_qs << 256 << 16'384 << false;
+    QTest::newRow("tall paragraphs, a match") << rtf << u"a.rtf"_qs << 256 << 16'384 << true;
+}
+
+// The view is placed on the caret by heights that drawing the view then
+// makes exact; the caret is still in view once it has been drawn.
+void TestDocumentLoader::revealedEndStaysInView()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, piece_length);
+    QFETCH(int, part_bytes);
+    QFETCH(bool, find);
+    const int usual = ParagraphPieces::pieceLength();
+    ParagraphPieces::setPieceLength(piece_length);
+    const auto restore = qScopeGuard([usual] { ParagraphPieces::setPieceLength(usual); });
+    LoadingFile f(bytes, name, std::size_t(part_bytes));
+    QVERIFY(DocumentLoader::isLoading(f.document()));
+    if (find) {
+        DocumentLoader::finish(f.document());
+        QTextCursor match(&f.document());
+        match.setPosition(f.document().characterCount() - 7);
+        match.setPosition(f.document().characterCount() - 1, QTextCursor::KeepAnchor);
+        f.edit.setTextCursor(match);
+        f.edit.ensureCursorVisible();
+    } else {
+        QTest::keyClick(&f.edit, Qt::Key_End, Qt::ControlModifier);
+        waitForText(f.document());
+    }
+    QCOMPARE(f.edit.textCursor().position(), f.document().characterCount() - 1);
+    // Drawn, and what lies around the view laid out.
+    auto &layout = *qobject_cast<EditorLayout *>(f.document().documentLayout());
+    f.edit.viewport()->repaint();
+    QTRY_VERIFY(!layout.hasBackgroundWork());
+    const QScrollBar &bar = *f.edit.verticalScrollBar();
+    const QRectF caret = layout.caretRect(f.edit.textCursor().position()).translated(0, -bar.value());
+    QVERIFY2(QRectF(f.edit.viewport()->rect()).contains(caret),
+             qPrintable(u"caret at %1 in a view %2 high"_qs.arg(caret.top()).arg(f.edit.viewport()->height())));
 }
 
 // Opening another file while one is loading drops the first document, and
