@@ -99,8 +99,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private slots:
-    // Scroll to and repaint the caret the editor keeps; nothing while Qt's
-    // control has it.
+    // Scroll to any caret, after Qt's control has scrolled to its own;
+    // repaint the caret the editor keeps, nothing while Qt's control has it.
     void revealCaret();
     void repaintCaret();
 
