@@ -86,7 +86,7 @@ bool LoadEditJournal::takes(const QTextCursor &cursor, const Edit &edit)
     case Action::DeleteBefore: return !(cursor.atBlockStart() && cursor.blockFormat().indent() > 0);
     // Qt's control makes Enter in an empty paragraph a reset of its formats,
     // and inserts no paragraph when that changes them.
-    case Action::ParagraphBreak: return !cursor.block().text().isEmpty();
+    case Action::ParagraphBreak: return cursor.block().length() > 1;
     default: return true;
     }
 }
