@@ -2,8 +2,9 @@
 # Format and view as a person meets them: "Zawijanie wierszy" (Alt+F, Z)
 # switched off and on again under a line longer than the window keeps the
 # text exactly (copied through "Zaznacz wszystko" and "Kopiuj" after each
-# switch), and "Pasek stanu" (Alt+W, P) hides the status bar, the editor
-# taking its strip, and shows it again.
+# switch), a command chosen after another menu was left with Escape gives
+# the keys back to the editor, and "Pasek stanu" (Alt+W, P) hides the
+# status bar, the editor taking its strip, and shows it again.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require_commands import
@@ -29,6 +30,15 @@ for switch in off on; do
     e2e_expect_clipboard "$text"
     e2e_log "word wrap $switch: the text is unchanged"
 done
+
+# A menu left with Escape leaves Qt's menu bar holding the keys; a command
+# chosen from another menu after that gives them back to the editor.
+e2e_key alt+w Escape alt+f z ctrl+End
+e2e_type "X"
+e2e_key alt+e a alt+e k
+e2e_expect_clipboard "${text}X"
+e2e_key alt+f z
+e2e_log "after a menu left with Escape, a command gives the keys back to the editor"
 
 eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
 # A pixel in the bottom strip, where the bar lies, and one in the empty
