@@ -25,10 +25,11 @@
 
 namespace {
 
-// About 1.5 MB of text, many parts (more than a slice of the event loop
-// takes), with a two-byte UTF-8 sequence and a
-// CR LF each split where one part ends and the next begins, and NUL, a lone
-// CR and a byte that is not UTF-8 on the way.
+// About 1.5 MB of UTF-8 text, many parts (more than a slice of the event
+// loop takes), with a two-byte sequence and a CR LF each split where one
+// part ends and the next begins, a NUL and a lone CR on the way, and a byte
+// that is not UTF-8 far enough on for the text to be read as UTF-8 all the
+// same (plain_text_reader.h).
 QByteArray severalParts()
 {
     QByteArray bytes;
@@ -36,7 +37,8 @@ QByteArray severalParts()
         bytes += "wiersz " + QByteArray::number(line) + (line % 5 ? "\n" : "\r\n");
     bytes.replace(65535, 2, "\xC5\xBC");
     bytes.replace(131071, 2, "\r\n");
-    bytes.replace(200'000, 3, QByteArray("\0\r\x9C", 3));
+    bytes.replace(200'000, 2, QByteArray("\0\r", 2));
+    bytes.replace(1'300'000, 1, "\x9C");
     return bytes;
 }
 
@@ -107,6 +109,8 @@ void TestDocumentLoader::firstPartAtOnce()
     QVERIFY(!shown.isEmpty());
     QVERIFY(wholeText().startsWith(shown));
     QVERIFY(shown.size() < wholeText().size());
+    QVERIFY(wholeText().contains(u"ż"_qs));
+    QVERIFY(wholeText().contains(u"ś"_qs)); // the byte that is not UTF-8
     // What the reader does without a loader is what the loader ends with.
     QCOMPARE(readDocumentFile(f.path)->toPlainText(), wholeText());
 }
