@@ -10,19 +10,6 @@
 
 namespace {
 
-// Where the character before `position` starts, as
-// QTextCursor::deletePreviousChar() takes it: a surrogate pair whole.
-int characterBefore(const QTextDocument &document, int position)
-{
-    if (position <= 0)
-        return 0;
-    const int before = position - 1;
-    return before > 0 && document.characterAt(before).isLowSurrogate()
-                   && document.characterAt(before - 1).isHighSurrogate()
-               ? before - 1
-               : before;
-}
-
 // Where the character after the caret of `cursor` ends: for the editor's
 // own code a surrogate pair whole, for Qt's control the whole grapheme, as
 // QTextCursor moves by one.
@@ -37,9 +24,7 @@ int characterAfter(const QTextCursor &cursor, bool own)
         next.movePosition(QTextCursor::NextCharacter);
         return next.position();
     }
-    const int after = position + 1;
-    return document.characterAt(position).isHighSurrogate() && document.characterAt(after).isLowSurrogate() ? after + 1
-                                                                                                            : after;
+    return long_paragraph::nextCharacter(document, position);
 }
 
 // The positions that `edit` at `cursor` removes.
@@ -49,7 +34,8 @@ std::pair<int, int> removedRange(const QTextCursor &cursor, const LoadEditJourna
         return {cursor.selectionStart(), cursor.selectionEnd()};
     const int position = cursor.position();
     switch (edit.action) {
-    case LoadEditJournal::Action::DeleteBefore: return {characterBefore(*cursor.document(), position), position};
+    case LoadEditJournal::Action::DeleteBefore:
+        return {long_paragraph::previousCharacter(*cursor.document(), position), position};
     case LoadEditJournal::Action::DeleteAfter: return {position, characterAfter(cursor, edit.own)};
     default: return {position, position};
     }

@@ -22,26 +22,6 @@ bool isSpace(QChar c) { return c.isSpace() && c != QChar::ParagraphSeparator; }
 // The document's last position, after its last character.
 int lastPosition(const QTextDocument &document) { return document.characterCount() - 1; }
 
-int nextCharacter(const QTextDocument &document, int position)
-{
-    if (position >= lastPosition(document))
-        return position;
-    const int next = position + 1;
-    return document.characterAt(position).isHighSurrogate() && document.characterAt(next).isLowSurrogate() ? next + 1
-                                                                                                           : next;
-}
-
-int previousCharacter(const QTextDocument &document, int position)
-{
-    if (position <= 0)
-        return 0;
-    const int previous = position - 1;
-    return previous > 0 && document.characterAt(previous).isLowSurrogate()
-                   && document.characterAt(previous - 1).isHighSurrogate()
-               ? previous - 1
-               : previous;
-}
-
 // As Qt moves by words: to the start of the next word, past the spaces
 // after this one; a paragraph's end stops the move.
 int nextWord(const QTextDocument &document, int position)
@@ -134,6 +114,26 @@ std::optional<KeyMove> moveOf(const QKeyEvent &key)
 bool piecewise(const QTextBlock &block) { return block.isValid() && ParagraphPieces::needed(block); }
 
 } // namespace
+
+int nextCharacter(const QTextDocument &document, int position)
+{
+    if (position >= lastPosition(document))
+        return position;
+    const int next = position + 1;
+    return document.characterAt(position).isHighSurrogate() && document.characterAt(next).isLowSurrogate() ? next + 1
+                                                                                                           : next;
+}
+
+int previousCharacter(const QTextDocument &document, int position)
+{
+    if (position <= 0)
+        return 0;
+    const int previous = position - 1;
+    return previous > 0 && document.characterAt(previous).isLowSurrogate()
+                   && document.characterAt(previous - 1).isHighSurrogate()
+               ? previous - 1
+               : previous;
+}
 
 bool concerns(const QTextCursor &cursor, const QKeyEvent &key)
 {

@@ -22,6 +22,12 @@ class QTextDocument;
 
 namespace long_paragraph {
 
+// The position after the character at `position`, and the one where the
+// character before it starts: a surrogate pair is one character. The
+// document's ends stay where they are.
+int nextCharacter(const QTextDocument &document, int position);
+int previousCharacter(const QTextDocument &document, int position);
+
 // Whether `key` moves by page, or the caret of `cursor`, or the paragraph
 // that `key` may take it to, is laid out in pieces.
 bool concerns(const QTextCursor &cursor, const QKeyEvent &key);

@@ -143,6 +143,9 @@ private:
 
     // The edits the editor makes itself, the clipboard's among them.
     bool backspaceInPieces() const;
+    // Whether the editor's own code moves or deletes for `key`
+    // (long_paragraph_keys.h) rather than Qt's control.
+    bool keyInPieces(const QKeyEvent &key) const;
     void editInPieces(const std::function<void(QTextCursor &)> &edit);
     void undoOrRedo(bool undo);
     // How many characters may still be inserted in place of the selection.

@@ -3,6 +3,7 @@
 #include "editor/rich_edit_widget.h"
 
 #include "editor/document_loader.h"
+#include "editor/long_paragraph_keys.h"
 #include "editor/paragraph_pieces.h"
 #include "editor/text_index.h"
 
@@ -50,6 +51,11 @@ bool RichEditWidget::backspaceInPieces() const
     const QTextBlock above = cursor.block().previous();
     return editorLayout() && !cursor.hasSelection() && cursor.atBlockStart() && above.isValid()
            && ParagraphPieces::needed(above);
+}
+
+bool RichEditWidget::keyInPieces(const QKeyEvent &key) const
+{
+    return editorLayout() && (!held_.isNull() || long_paragraph::concerns(textCursor(), key));
 }
 
 // Makes `edit` through a copy of the editor's cursor, which moves with the

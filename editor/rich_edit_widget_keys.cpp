@@ -119,7 +119,7 @@ void RichEditWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (editorLayout() && (!held_.isNull() || long_paragraph::concerns(textCursor(), *event))) {
+    if (keyInPieces(*event)) {
         QTextCursor cursor = textCursor();
         const long_paragraph::Outcome outcome =
             long_paragraph::handle(cursor, *event, *editorLayout(), goal_x_, viewport()->height());

@@ -44,9 +44,7 @@ std::optional<LoadEditJournal::Edit> RichEditWidget::simpleEdit(const QKeyEvent 
     case Qt::Key_Delete:
         if (!event.matches(QKeySequence::Delete))
             return std::nullopt;
-        return LoadEditJournal::Edit{Action::DeleteAfter, QString(),
-                                     editorLayout()
-                                         && (!held_.isNull() || long_paragraph::concerns(textCursor(), event))};
+        return LoadEditJournal::Edit{Action::DeleteAfter, QString(), keyInPieces(event)};
     default: {
         const QString typed = event.text();
         if (typed.isEmpty() || !typed.front().isPrint())
