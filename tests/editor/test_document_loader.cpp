@@ -64,25 +64,6 @@ public:
     Fixture() : LoadingFile(severalParts(), u"text.txt"_qs) { }
 };
 
-// Appends a paragraph a part, and runs out of memory at the third.
-class FailingSource final : public DocumentLoader::Source {
-public:
-    explicit FailingSource(QTextDocument &document) : cursor_(&document) { }
-
-    bool appendNext() override
-    {
-        if (++parts_ == 3)
-            throw std::bad_alloc();
-        cursor_.movePosition(QTextCursor::End);
-        cursor_.insertText(u"akapit\u2029"_qs);
-        return true;
-    }
-
-private:
-    QTextCursor cursor_;
-    int parts_ = 0;
-};
-
 } // namespace
 
 class TestDocumentLoader : public QObject {

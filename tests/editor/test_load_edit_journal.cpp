@@ -515,29 +515,6 @@ void TestLoadEditJournal::editsInAListKeepItOneList()
     QVERIFY(oneList(editors.loading.document(), 3));
 }
 
-namespace {
-
-// Appends a paragraph a part, and runs out of memory at the third.
-class FailingSource final : public DocumentLoader::Source {
-public:
-    explicit FailingSource(QTextDocument &document) : cursor_(&document) { }
-
-    bool appendNext() override
-    {
-        if (++parts_ == 3)
-            throw std::bad_alloc();
-        cursor_.movePosition(QTextCursor::End);
-        cursor_.insertText(u"akapit\u2029"_qs);
-        return true;
-    }
-
-private:
-    QTextCursor cursor_;
-    int parts_ = 0;
-};
-
-} // namespace
-
 // The document emptied holds none of the edits, nothing is left to undo,
 // and it is marked failed and modified, as the user edited it.
 void TestLoadEditJournal::runningOutOfMemoryDropsTheJournal()

@@ -14,9 +14,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
+#include <new>
 
 // `bytes` written to a file called `name` in a folder of its own and opened
 // in parts of `part_bytes`, in a shown editor.
@@ -44,6 +46,25 @@ public:
     QByteArray bytes;
     QString path;
     RichEditWidget edit;
+};
+
+// Appends a paragraph a part, and runs out of memory at the third.
+class FailingSource final : public DocumentLoader::Source {
+public:
+    explicit FailingSource(QTextDocument &document) : cursor_(&document) { }
+
+    bool appendNext() override
+    {
+        if (++parts_ == 3)
+            throw std::bad_alloc();
+        cursor_.movePosition(QTextCursor::End);
+        cursor_.insertText(u"akapit\u2029"_qs);
+        return true;
+    }
+
+private:
+    QTextCursor cursor_;
+    int parts_ = 0;
 };
 
 // Adds the columns "how" and "typed" (what the text starts with after it)
